@@ -1,0 +1,66 @@
+# hostkit_add_deliverable(<Name>
+#     SOURCES <src>...
+#     [PRIVATE_LIBS <lib>...]      linked into the shared library only
+#     [PUBLIC_LIBS <lib>...]       part of the library's interface
+#     [DEPENDENCIES "<find_dependency args>"...])
+#
+# Builds <Name> as a versioned shared library with hidden symbols, generates
+# <Name>/export.h with the <NAME>_EXPORT macro, and installs headers, the
+# library and a CMake package so that hosts can
+#     find_package(<Name>) and link <Name>::<Name>.
+# Public headers live in <dir>/include/<Name>/.
+include(GenerateExportHeader)
+include(CMakePackageConfigHelpers)
+
+function(hostkit_add_deliverable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PRIVATE_LIBS;PUBLIC_LIBS;DEPENDENCIES" ${ARGN})
+  string(TOUPPER "${name}" upper)
+
+  add_library(${name} SHARED ${ARG_SOURCES})
+  add_library(${name}::${name} ALIAS ${name})
+
+  set(export_header "${CMAKE_CURRENT_BINARY_DIR}/include/${name}/export.h")
+  generate_export_header(${name} BASE_NAME ${upper} EXPORT_FILE_NAME "${export_header}")
+
+  set_target_properties(${name} PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    EXPORT_NAME ${name})
+  target_compile_features(${name} PUBLIC cxx_std_20)
+  target_include_directories(${name} PUBLIC
+    "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>"
+    "$<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/include>"
+    "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>")
+  target_link_libraries(${name} PRIVATE hostkit_warnings ${ARG_PRIVATE_LIBS} PUBLIC ${ARG_PUBLIC_LIBS})
+
+  install(TARGETS ${name} EXPORT ${name}Targets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/include/" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+    COMPONENT Development)
+  install(FILES "${export_header}" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name}
+    COMPONENT Development)
+
+  set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
+  install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${config_dir}
+    COMPONENT Development)
+
+  set(PACKAGE_NAME_ ${name})
+  set(PACKAGE_DEPENDENCIES_ "")
+  foreach(dep IN LISTS ARG_DEPENDENCIES)
+    string(APPEND PACKAGE_DEPENDENCIES_ "find_dependency(${dep})\n")
+  endforeach()
+  configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/PackageConfig.cmake.in"
+    "${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake"
+    INSTALL_DESTINATION ${config_dir})
+  write_basic_package_version_file("${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake"
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  install(FILES
+    "${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake"
+    "${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake"
+    DESTINATION ${config_dir} COMPONENT Development)
+endfunction()
