@@ -150,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
             "RouteLineNeedsItsOptionAndDefaultWord",
             "istack.rta -i a\nroute.rta add default 10.0.0.1 x\nroute.rta -q add host 10.0.0.2",
             "'a' gw=0.0.0.0"},
-        ScriptCase{
-            "LinesOfOtherToolsAreIgnored",
-            "istack.rta -i a\nsysctl.rta -q -f /etc/sysctl0.cfg\nping.rta 10.0.0.1\n\nifconfig.rtafoo x",
-            "'a' gw=0.0.0.0"},
+        ScriptCase{"LinesOfOtherToolsAreIgnored",
+                   "istack.rta -i a\nsysctl.rta -q -f /etc/sysctl0.cfg\nping.rta "
+                   "10.0.0.1\n\nifconfig.rtafoo x",
+                   "'a' gw=0.0.0.0"},
         ScriptCase{"NothingListedNeedsNoPieces",
                    "ifconfig.rta\ndhclient.rta -c\nroute.rta -q add default", ""}),
     [](const auto& p) { return std::string(p.param.name); });
