@@ -21,5 +21,5 @@ for corpus in fuzz/corpus/*/; do
     echo "$target failed; the input is in build/fuzz/"
     exit 1
   fi
-  grep -E '^#[0-9]+ +DONE' "$log" || tail -n 1 "$log"
+  grep -E '^#[0-9]+[[:space:]]+DONE' "$log" || tail -n 1 "$log"
 done
