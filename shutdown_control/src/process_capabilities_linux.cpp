@@ -1,7 +1,6 @@
 #include "process_capabilities_linux.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/capability.h>
 #include <sys/syscall.h>
@@ -10,9 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -40,6 +37,11 @@ struct ThreadSets {
     CapabilityMask effective = 0;
 };
 
+ThreadSets Join(const __user_cap_data_struct (&data)[_LINUX_CAPABILITY_U32S_3]) {
+    return {data[0].permitted | (CapabilityMask{data[1].permitted} << 32),
+            data[0].effective | (CapabilityMask{data[1].effective} << 32)};
+}
+
 CapabilityMask Wanted(const ThreadSets& sets, CapabilityMask raise, CapabilityMask lower) {
     return ((sets.effective | raise) & ~lower) & sets.permitted;
 }
@@ -51,8 +53,7 @@ void OnChangeSignal(int) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
     if (capget(&header, data) == 0) {
-        const ThreadSets sets{data[0].permitted | (CapabilityMask{data[1].permitted} << 32),
-                              data[0].effective | (CapabilityMask{data[1].effective} << 32)};
+        const ThreadSets sets = Join(data);
         const CapabilityMask wanted = Wanted(sets, g_raise.load(), g_lower.load());
         if (wanted != sets.effective) {
             data[0].effective = static_cast<std::uint32_t>(wanted);
@@ -77,27 +78,13 @@ std::vector<pid_t> ListThreads() {
     return tids;
 }
 
-// The thread's sets as its status file shows them; nothing once it has gone.
+// The sets of thread `tid` of this process (capget reads any thread's sets);
+// nothing once it has gone.
 std::optional<ThreadSets> ReadThreadSets(pid_t tid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/status", static_cast<int>(tid));
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    char text[4096];
-    const ssize_t got = read(fd, text, sizeof text - 1);
-    close(fd);
-    if (got <= 0) return std::nullopt;
-    text[got] = '\0';
-
-    const auto field = [&](const char* key) -> std::optional<CapabilityMask> {
-        const char* at = std::strstr(text, key);
-        if (at == nullptr) return std::nullopt;
-        return std::strtoull(at + std::strlen(key), nullptr, 16);
-    };
-    const auto permitted = field("\nCapPrm:");
-    const auto effective = field("\nCapEff:");
-    if (!permitted || !effective) return std::nullopt;
-    return ThreadSets{*permitted, *effective};
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, tid};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (capget(&header, data) != 0) return std::nullopt;
+    return Join(data);
 }
 
 }  // namespace
@@ -125,8 +112,9 @@ bool ChangeEffectiveInOtherThreads(CapabilityMask raise, CapabilityMask lower,
     bool reached = false;
     std::chrono::microseconds pause(20);
     for (;; pause = std::min(pause * 2, std::chrono::microseconds(2000))) {
-        // Done once two passes in a row list the same threads, all changed: a
-        // thread started from an unchanged one shows up in the second pass.
+        // Done once a pass finds every thread changed. When some had to be
+        // signalled, a second such pass listing the same threads is needed: a
+        // thread started from one before its handler ran shows up there.
         std::vector<pid_t> done;
         bool allDone = true;
         for (const pid_t tid : ListThreads()) {
@@ -142,7 +130,7 @@ bool ChangeEffectiveInOtherThreads(CapabilityMask raise, CapabilityMask lower,
                 syscall(SYS_tgkill, process, tid, CapabilityChangeSignal());
             }
         }
-        if (allDone && done == lastDone) {
+        if (allDone && (signalled.empty() || done == lastDone)) {
             reached = true;
             break;
         }

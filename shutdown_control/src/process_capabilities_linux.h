@@ -15,9 +15,9 @@ using CapabilityMask = std::uint64_t;
 // thread of the process, each within what that thread's permitted set allows.
 // The calling thread is left to the caller. Each thread that needs the change
 // is sent a signal whose handler changes that thread's own set; the call then
-// reads the threads' sets back from /proc/self/task until every thread shows
-// the change, including threads started meanwhile. False when that has not
-// happened within `bound`.
+// lists the threads in /proc/self/task and reads their sets back until every
+// thread shows the change, including threads started meanwhile. False when
+// that has not happened within `bound`.
 bool ChangeEffectiveInOtherThreads(CapabilityMask raise, CapabilityMask lower,
                                    std::chrono::milliseconds bound);
 
