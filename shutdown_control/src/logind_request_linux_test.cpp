@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,32 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(param.param).label) +
                (std::get<1>(param.param) == &Sysquell::fnResetWindows ? "Reset" : "Shutdown");
     });
+
+size_t OpenDescriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+// In the runner's own process, so that the leak checker of the sanitizer
+// build sees every path: each call closes the token, the bus connection and
+// whatever else it opened.
+TEST(RequestsInProcess, ReleaseWhatTheyOpened) {
+    testing::TempDir dir;
+    testing::SilentPeer peer(dir.Path());
+    ASSERT_TRUE(peer.Listening());
+    const size_t before = OpenDescriptors();
+    for (const std::string& address : {"unix:path=" + dir.Path() + "/no_bus", peer.Address()}) {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
+        Sysquell::fnResetWindows();
+        Sysquell::fnShutdownWindows();
+    }
+    EXPECT_FALSE(Sysquell::fnSetMandate(u"SeNoSuchPrivilege"));
+    EXPECT_EQ(OpenDescriptors(), before);
+}
 
 }  // namespace
 }  // namespace ClrUtil
