@@ -69,7 +69,6 @@ std::string RunRequest(Operation operation, bool held, const std::string& addres
 class LoginManagerRequests : public ::testing::Test {
   protected:
     void SetUp() override {
-        SKIP_UNLESS_SHUTDOWN_CAPABILITY_CAN_BE_ARRANGED();
         manager_ = std::make_unique<testing::StandInLoginManager>(dir_.Path());
         ASSERT_EQ(manager_->Error(), "");
     }
@@ -79,11 +78,13 @@ class LoginManagerRequests : public ::testing::Test {
 };
 
 TEST_F(LoginManagerRequests, ResetSendsOneRebootWithoutInteraction) {
+    SKIP_UNLESS_SHUTDOWN_CAPABILITY_CAN_BE_ARRANGED();
     EXPECT_EQ(RunRequest(&Sysquell::fnResetWindows, true, manager_->Address()), "");
     EXPECT_THAT(manager_->Calls(), ElementsAre("Reboot False"));
 }
 
 TEST_F(LoginManagerRequests, ShutdownSendsOnePowerOffWithoutInteraction) {
+    SKIP_UNLESS_SHUTDOWN_CAPABILITY_CAN_BE_ARRANGED();
     EXPECT_EQ(RunRequest(&Sysquell::fnShutdownWindows, true, manager_->Address()), "");
     EXPECT_THAT(manager_->Calls(), ElementsAre("PowerOff False"));
 }

@@ -48,8 +48,11 @@ std::string CaseName(const ::testing::TestParamInfo<MandateCase>& param) {
 class SetMandate : public ::testing::TestWithParam<MandateCase> {};
 
 TEST_P(SetMandate, ChangesEveryThreadAsTheTokenAllows) {
-    SKIP_UNLESS_CAPABILITIES_CAN_BE_ARRANGED();
     const MandateCase& c = GetParam();
+    // Dropping a capability needs nothing; keeping one needs it held.
+    if (c.held) {
+        SKIP_UNLESS_CAPABILITIES_CAN_BE_ARRANGED();
+    }
     const std::string failure = RunInChild([&c]() -> std::string {
         if (!testing::ArrangeCapability(c.capability, c.held, c.enabled)) return "arranging failed";
         testing::ParkedThreads threads;
