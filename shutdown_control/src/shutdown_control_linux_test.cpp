@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Sysquell/shutdown_control.h"
 #include "testing/child_process.h"
@@ -116,6 +119,34 @@ TEST(SetMandateTwice, SecondCallReturnsTrueAndChangesNothing) {
                   const auto twice = testing::EveryThreadsCapabilities();
                   if (once != twice) return "second call changed" + testing::DescribeSets(twice);
                   return "";
+              }),
+              "");
+}
+
+// Several threads of the process enable the same privilege at once: every
+// call succeeds and every thread ends with it enabled.
+TEST(SetMandateConcurrently, EveryCallerSucceedsAndEveryThreadEndsEnabled) {
+    SKIP_UNLESS_CAPABILITIES_CAN_BE_ARRANGED();
+    EXPECT_EQ(RunInChild([]() -> std::string {
+                  if (!testing::ArrangeCapability(CAP_SYS_BOOT, true, false)) return "arranging";
+                  constexpr int kCallers = 8;
+                  std::atomic<int> ready{0};
+                  std::atomic<int> succeeded{0};
+                  std::vector<std::thread> callers;
+                  for (int i = 0; i < kCallers; ++i) {
+                      callers.emplace_back([&] {
+                          ++ready;
+                          while (ready.load() < kCallers) std::this_thread::yield();
+                          if (Sysquell::fnSetMandate(u"SeShutdownPrivilege")) ++succeeded;
+                      });
+                  }
+                  for (std::thread& caller : callers) caller.join();
+                  std::ostringstream report;
+                  if (succeeded != kCallers) report << succeeded << " calls succeeded; ";
+                  for (const auto& [tid, sets] : testing::EveryThreadsCapabilities()) {
+                      if (!(sets.effective & Bit(CAP_SYS_BOOT))) report << "thread " << tid << "; ";
+                  }
+                  return report.str();
               }),
               "");
 }
