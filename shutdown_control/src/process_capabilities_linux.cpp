@@ -64,10 +64,11 @@ void OnChangeSignal(int) {
     errno = savedErrno;
 }
 
-std::vector<pid_t> ListThreads() {
+// The ids of the process's threads; nothing when /proc cannot be read.
+std::optional<std::vector<pid_t>> ListThreads() {
     std::vector<pid_t> tids;
     DIR* dir = opendir("/proc/self/task");
-    if (dir == nullptr) return tids;
+    if (dir == nullptr) return std::nullopt;
     while (const dirent* entry = readdir(dir)) {
         char* end = nullptr;
         const long tid = std::strtol(entry->d_name, &end, 10);
@@ -98,12 +99,18 @@ bool ChangeEffectiveInOtherThreads(CapabilityMask raise, CapabilityMask lower,
     g_raise.store(raise);
     g_lower.store(lower);
 
-    struct sigaction action = {};
-    action.sa_handler = &OnChangeSignal;
-    action.sa_flags = SA_RESTART;
-    sigfillset(&action.sa_mask);
+    // The handler is installed when the first thread needs the change, and
+    // the signal's previous action is put back once all have taken it.
     struct sigaction previous = {};
-    if (sigaction(CapabilityChangeSignal(), &action, &previous) != 0) return false;
+    bool installed = false;
+    const auto install = [&] {
+        struct sigaction action = {};
+        action.sa_handler = &OnChangeSignal;
+        action.sa_flags = SA_RESTART;
+        sigfillset(&action.sa_mask);
+        installed = sigaction(CapabilityChangeSignal(), &action, &previous) == 0;
+        return installed;
+    };
 
     const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
     const pid_t process = getpid();
@@ -117,7 +124,9 @@ bool ChangeEffectiveInOtherThreads(CapabilityMask raise, CapabilityMask lower,
         // thread started from one before its handler ran shows up there.
         std::vector<pid_t> done;
         bool allDone = true;
-        for (const pid_t tid : ListThreads()) {
+        const std::optional<std::vector<pid_t>> threads = ListThreads();
+        if (!threads) break;
+        for (const pid_t tid : *threads) {
             if (tid == self) continue;
             const std::optional<ThreadSets> sets = ReadThreadSets(tid);
             if (!sets) continue;  // gone meanwhile
@@ -126,8 +135,11 @@ bool ChangeEffectiveInOtherThreads(CapabilityMask raise, CapabilityMask lower,
                 continue;
             }
             allDone = false;
-            if (signalled.insert(tid).second) {
-                syscall(SYS_tgkill, process, tid, CapabilityChangeSignal());
+            if (signalled.contains(tid) || (!installed && !install())) continue;
+            // A signal that could not be queued is sent again on the next pass.
+            if (syscall(SYS_tgkill, process, tid, CapabilityChangeSignal()) == 0 ||
+                errno == ESRCH) {
+                signalled.insert(tid);
             }
         }
         if (allDone && (signalled.empty() || done == lastDone)) {
@@ -142,7 +154,7 @@ bool ChangeEffectiveInOtherThreads(CapabilityMask raise, CapabilityMask lower,
     // A thread that has not answered may still hold the signal pending (for
     // instance blocked); the handler then stays so that it lands here rather
     // than in the signal's default action, which ends the process.
-    if (reached) sigaction(CapabilityChangeSignal(), &previous, nullptr);
+    if (reached && installed) sigaction(CapabilityChangeSignal(), &previous, nullptr);
     return reached;
 }
 
