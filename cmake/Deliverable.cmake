@@ -9,6 +9,10 @@
 # library and a CMake package so that hosts can
 #     find_package(<Name>) and link <Name>::<Name>.
 # Public headers live in <dir>/include/<Name>/.
+#
+# The sources are compiled once into the object library <Name>_objects, from
+# which the shared library is linked. Unit tests link <Name>_objects directly,
+# so they reach internal functions without the library exporting them.
 include(GenerateExportHeader)
 include(CMakePackageConfigHelpers)
 
@@ -16,7 +20,23 @@ function(hostkit_add_deliverable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PRIVATE_LIBS;PUBLIC_LIBS;DEPENDENCIES" ${ARGN})
   string(TOUPPER "${name}" upper)
 
-  add_library(${name} SHARED ${ARG_SOURCES})
+  set(objects ${name}_objects)
+  add_library(${objects} OBJECT ${ARG_SOURCES})
+  set_target_properties(${objects} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  # The objects are always built as part of the library, so the export macro
+  # marks the public API for export, not import.
+  target_compile_definitions(${objects} PUBLIC ${name}_EXPORTS)
+  target_compile_features(${objects} PUBLIC cxx_std_20)
+  target_include_directories(${objects} PUBLIC
+    "${CMAKE_CURRENT_SOURCE_DIR}/include"
+    "${CMAKE_CURRENT_BINARY_DIR}/include"
+    "${CMAKE_CURRENT_SOURCE_DIR}/src")
+  target_link_libraries(${objects} PRIVATE hostkit_warnings PUBLIC ${ARG_PRIVATE_LIBS} ${ARG_PUBLIC_LIBS})
+
+  add_library(${name} SHARED $<TARGET_OBJECTS:${objects}>)
   add_library(${name}::${name} ALIAS ${name})
 
   set(export_header "${CMAKE_CURRENT_BINARY_DIR}/include/${name}/export.h")

@@ -1,19 +1,112 @@
-#include "Linkplan/text_rules.h"
+#include "text_rules.h"
 
-namespace Linkplan {
+#include "env.h"
+#include "unicode.h"
 
-std::vector<std::string> Split(std::string_view text, char sep) {
-    std::vector<std::string> pieces;
+namespace Linkplan::detail {
+
+namespace {
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+bool PrefixMatch(std::string_view text, std::string_view word) {
+    if (text.empty() || text.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (AsciiLower(text[i]) != AsciiLower(word[i])) return false;
+    }
+    return true;
+}
+
+void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
+    out.clear();
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(sep, start);
         if (end == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
+            out.push_back(text.substr(start));
+            return;
         }
-        pieces.emplace_back(text.substr(start, end - start));
+        out.push_back(text.substr(start, end - start));
         start = end + 1;
     }
 }
 
-}  // namespace Linkplan
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+    std::vector<std::string_view> out;
+    Split(text, sep, out);
+    return out;
+}
+
+std::optional<std::uint8_t> ParseByte(std::string_view text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && IsNumberSpace(text[b])) ++b;
+    while (e > b && IsNumberSpace(text[e - 1])) --e;
+    bool negative = false;
+    if (b < e && (text[b] == '+' || text[b] == '-')) {
+        negative = text[b] == '-';
+        ++b;
+    }
+    if (b == e) return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > 255) return std::nullopt;
+    }
+    if (negative && value != 0) return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+std::string DecodeText(std::string_view bytes, Fallback fallback) {
+    auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    using namespace std::string_view_literals;
+    if (starts("\xEF\xBB\xBF"sv)) return Utf8Sanitize(bytes.substr(3));
+    // UTF-32 LE begins like UTF-16 LE, so it is tested first.
+    if (starts("\xFF\xFE\x00\x00"sv)) return Utf32ToUtf8(bytes.substr(4), Endian::kLittle);
+    if (starts("\x00\x00\xFE\xFF"sv)) return Utf32ToUtf8(bytes.substr(4), Endian::kBig);
+    if (starts("\xFF\xFE"sv)) return Utf16ToUtf8(bytes.substr(2), Endian::kLittle);
+    if (starts("\xFE\xFF"sv)) return Utf16ToUtf8(bytes.substr(2), Endian::kBig);
+    if (fallback == Fallback::kUtf8ElseAnsi && IsValidUtf8(bytes)) return std::string(bytes);
+    return env::AnsiToUtf8(bytes);
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    const std::size_t n = text.size();
+    while (start < n) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < n && text[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+std::vector<std::string> BytesToLines(std::string_view bytes, Fallback fallback) {
+    return SplitLines(DecodeText(bytes, fallback));
+}
+
+std::string LinesToAnsiBytes(const std::vector<std::string>& lines) {
+    std::string text;
+    std::size_t size = 0;
+    for (const auto& line : lines) size += line.size() + 2;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return env::Utf8ToAnsi(text);
+}
+
+}  // namespace Linkplan::detail

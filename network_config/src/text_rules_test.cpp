@@ -1,15 +1,143 @@
-#include "Linkplan/text_rules.h"
+#include "text_rules.h"
 
 #include <gtest/gtest.h>
 
-namespace Linkplan {
+#include <string>
+#include <vector>
+
+#include "codepage_1252.h"
+
+namespace Linkplan::detail {
 namespace {
 
-TEST(Split, KeepsEmptyPieces) {
-    EXPECT_EQ(Split("a  b ", ' '), (std::vector<std::string>{"a", "", "b", ""}));
-    EXPECT_EQ(Split("", ' '), (std::vector<std::string>{""}));
-    EXPECT_EQ(Split("abc", ' '), (std::vector<std::string>{"abc"}));
+using Pieces = std::vector<std::string_view>;
+
+TEST(TextRules, PrefixMatchIgnoresCaseAndNeedsTheWholeWord) {
+    struct Case {
+        std::string_view text, word;
+        bool match;
+    } cases[] = {
+        {"ISTACK.RTA -i eth0", "istack.rta -i", true},
+        {"ifconfig.rtax", "ifconfig.rta", true},
+        {"ifconfig.rt", "ifconfig.rta", false},
+        {"", "#", false},
+        {"", "", false},
+        {" #x", "#", false},
+        {"-C", "-c", true},
+        {"\xC3\xA9x", "\xC3\x89", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrefixMatch(c.text, c.word), c.match) << c.text << " / " << c.word;
+}
+
+TEST(TextRules, SplitKeepsEveryEmptyPiece) {
+    EXPECT_EQ(Split("a b", ' '), (Pieces{"a", "b"}));
+    EXPECT_EQ(Split("a  b ", ' '), (Pieces{"a", "", "b", ""}));
+    EXPECT_EQ(Split(" ", ' '), (Pieces{"", ""}));
+    EXPECT_EQ(Split("", ' '), (Pieces{""}));
+    EXPECT_EQ(Split("abc", ':'), (Pieces{"abc"}));
+}
+
+TEST(TextRules, ParseByteAcceptsSpaceAndSignWithinRange) {
+    struct Case {
+        std::string_view text;
+        int value;  // -1: not a number
+    } cases[] = {
+        {"0", 0},
+        {"64", 64},
+        {"255", 255},
+        {" 7 ", 7},
+        {"\t+8\r", 8},
+        {"-0", 0},
+        {"0000000000255", 255},
+        {"256", -1},
+        {"-1", -1},
+        {"", -1},
+        {" ", -1},
+        {"+", -1},
+        {"1 2", -1},
+        {"0x1", -1},
+        {"99999999999999999999", -1},
+        {"+-1", -1},
+    };
+    for (const auto& c : cases) {
+        const auto got = ParseByte(c.text);
+        if (c.value < 0) {
+            EXPECT_FALSE(got.has_value()) << '"' << c.text << '"';
+        } else {
+            ASSERT_TRUE(got.has_value()) << '"' << c.text << '"';
+            EXPECT_EQ(*got, c.value);
+        }
+    }
+}
+
+TEST(TextRules, LinesEndAtCrLfLfOrCrAndAFinalEndAddsNothing) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(SplitLines(""), Lines{});
+    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\r\n"), (Lines{"a"}));
+    EXPECT_EQ(SplitLines("a\n\n"), (Lines{"a", ""}));
+    EXPECT_EQ(SplitLines("\r\n"), (Lines{""}));
+    EXPECT_EQ(SplitLines("a\n\r\n"), (Lines{"a", ""}));
+    EXPECT_EQ(SplitLines("a\r\rb"), (Lines{"a", "", "b"}));
+}
+
+TEST(TextRules, ByteOrderMarksSelectTheEncodingAndAreDropped) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"\xEF\xBB\xBF"
+         "a\xC3\xA9",
+         "a\xC3\xA9"},
+        {"\xFF\xFE"
+         "a\0\xE9\0"s,
+         "a\xC3\xA9"},
+        {"\xFE\xFF"
+         "\0a\0\xE9"s,
+         "a\xC3\xA9"},
+        {"\xFF\xFE\0\0"
+         "a\0\0\0\xE9\0\0\0"s,
+         "a\xC3\xA9"},
+        {"\0\0\xFE\xFF"
+         "\0\0\0a\0\0\0\xE9"s,
+         "a\xC3\xA9"},
+        {"\xFF\xFE"
+         "=\xD8\x00\xDE"s,
+         "\xF0\x9F\x98\x80"},  // surrogate pair
+        {"\xFF\xFE"
+         "\x00\xD8"
+         "a\0"s,
+         "\xEF\xBF\xBD"
+         "a"},  // lone surrogate
+        {"\xEF\xBB\xBF"
+         "\xFF",
+         "\xEF\xBF\xBD"},                        // malformed UTF-8
+        {"a\xE9\x80", "a\xC3\xA9\xE2\x82\xAC"},  // no mark: ANSI
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeText(c.bytes, Fallback::kAnsi), c.text);
+}
+
+TEST(TextRules, Utf8ElseAnsiFallbackTakesValidUtf8AsIs) {
+    EXPECT_EQ(DecodeText("M\xC3\xBCller", Fallback::kUtf8ElseAnsi), "M\xC3\xBCller");
+    EXPECT_EQ(DecodeText("M\xFCller", Fallback::kUtf8ElseAnsi), "M\xC3\xBCller");
+    EXPECT_EQ(DecodeText("M\xC3\xBCller", Fallback::kAnsi), "M\xC3\x83\xC2\xBCller");
+}
+
+TEST(Codepage1252, EveryByteReadsBackUnchanged) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::string utf8 = Cp1252ToUtf8(all);
+    EXPECT_EQ(Utf8ToCp1252(utf8), all);
+    EXPECT_EQ(Cp1252ToUtf8("\x81\x8D\x8F\x90\x9D"), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+    EXPECT_EQ(Cp1252ToUtf8("\x80\x9F"), "\xE2\x82\xAC\xC5\xB8");
+}
+
+TEST(Codepage1252, WhatItCannotHoldBecomesAQuestionMark) {
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC \xC4\x81 \xF0\x9F\x98\x80 \xC2\x80 \xFF"), "\x80 ? ? ? ?");
+    EXPECT_EQ(LinesToAnsiBytes({"caf\xC3\xA9", ""}), "caf\xE9\r\n\r\n");
 }
 
 }  // namespace
-}  // namespace Linkplan
+}  // namespace Linkplan::detail

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Linkplan/error.h"
+#include "Linkplan/export.h"
+
+namespace Linkplan {
+
+namespace detail {
+struct ModelAccess;
+}
+
+/// One address of an interface: IPv4 with net mask, or IPv6 with prefix length.
+///
+/// Every value is text, stored exactly as set; nothing is checked or
+/// normalised. An entry is IPv6 exactly when `IP6()` is not empty.
+class LINKPLAN_EXPORT IPInfo {
+  public:
+    /// IPv4 entry with address and net mask "0.0.0.0".
+    IPInfo();
+    /// IPv4 entry.
+    IPInfo(std::string strIP, std::string strNetMask);
+    /// IPv6 entry; address and net mask of IPv4 stay empty.
+    IPInfo(std::string strIP6, std::uint8_t ucPrefix);
+
+    const std::string& IP4() const { return strIPv4; }
+    void IP4(std::string NewIPv4) { strIPv4 = std::move(NewIPv4); }
+    const std::string& IP6() const { return strIPv6; }
+    void IP6(std::string NewIPv6) { strIPv6 = std::move(NewIPv6); }
+    std::uint8_t Prefix() const { return byPrefix; }
+    void Prefix(std::uint8_t ucPrefix) { byPrefix = ucPrefix; }
+    const std::string& NetMask() const { return strNetMask; }
+    void NetMask(std::string NewNetMask) { strNetMask = std::move(NewNetMask); }
+
+    /// Releases nothing beyond memory; kept for hosts that call it.
+    void Dispose() {}
+
+  protected:
+    std::string strIPv4;
+    std::string strIPv6;
+    std::uint8_t byPrefix = 0;
+    std::string strNetMask;
+};
+
+/// One Ethernet interface of a node, identified by its driver name.
+class LINKPLAN_EXPORT EthInfo {
+  public:
+    /// New interface: no addresses, DHCP off, default route "0.0.0.0", no
+    /// instance number, host and domain name derived from the computer's name
+    /// (split at "-", else at "_", else computer name and user name).
+    explicit EthInfo(std::string DriverName);
+
+    /// Name of the interface in the node's network stack; every lookup
+    /// compares it by exact match.
+    std::string strDriver;
+    /// Instance number; no operation of the library sets or reads it.
+    std::optional<std::uint8_t> byInstance;
+
+  protected:
+    std::string strRouteV4;
+
+  public:
+    /// The interface's addresses in script order; records are shared.
+    std::vector<std::shared_ptr<IPInfo>> IPs;
+    /// The interface gets its address from a DHCP client started for it.
+    bool blDHCP = false;
+    /// Host and domain name of the node.
+    std::string strHost;
+    std::string strDomain;
+
+    /// IPv4 default gateway; exactly "0.0.0.0" means no default route.
+    const std::string& RouteV4() const { return strRouteV4; }
+    void RouteV4(std::string NewRouteV4) { strRouteV4 = std::move(NewRouteV4); }
+
+    /// Releases nothing beyond memory; kept for hosts that call it.
+    void Dispose() {}
+
+  private:
+    friend struct detail::ModelAccess;
+    struct DefaultNames {
+        std::string host;
+        std::string domain;
+    };
+    EthInfo(std::string DriverName, const DefaultNames& names);
+};
+
+/// Receives one line for each file failure that an operation catches.
+using DebugSink = std::function<void(std::string_view line)>;
+
+/// The network configuration of one node and the operations that read,
+/// change and write its files.
+///
+/// Calling order: create; optionally set `INtimeCfgPath`; `fnRead_Net7Cfg`;
+/// change the model with `fnCheck_Parameter` or directly; `fnWrite_Net7Cfg`.
+/// A node's file F lies at configuration directory + node + "\" + "etc\" + F,
+/// composed as plain text. On Linux the composed text is mapped onto the file
+/// system when a file is opened: "\" becomes "/" and a leading drive letter
+/// with its colon is dropped.
+class LINKPLAN_EXPORT NetCfg {
+  public:
+    /// Takes the configuration directory from the environment variable
+    /// "INTIMECFG", or "C:\ProgramData\TenAsys\INtime\" when it is unset.
+    NetCfg();
+
+    /// Configuration directory: holds one sub-directory per node; expected to
+    /// end with a separator, nothing adds one.
+    std::string strINtimeCfg;
+    /// Sub-directory of a node that holds its network files: "etc\".
+    std::string strEtc;
+    /// File name of the start-up script: "netload.cfg".
+    std::string strNet7CfgFile;
+    /// Lines of the start-up script as last read; absent until a read succeeds.
+    std::optional<std::vector<std::string>> aryNetload;
+    /// The node's interfaces in script order; absent until a read or the
+    /// parameter step creates it.
+    std::optional<std::vector<std::shared_ptr<EthInfo>>> liaEth;
+    /// Not used by any operation of the library.
+    std::optional<std::vector<std::string>> liaEth6;
+
+    const std::string& INtimeCfgPath() const { return strINtimeCfg; }
+    void INtimeCfgPath(std::string NewPath) { strINtimeCfg = std::move(NewPath); }
+
+    /// Where file failures are described, one line each. An empty function
+    /// (the default) is the platform's channel: syslog at LOG_DEBUG on Linux,
+    /// the debugger output on Windows.
+    const DebugSink& DebugOutput() const { return debugSink; }
+    void DebugOutput(DebugSink NewSink) { debugSink = std::move(NewSink); }
+
+    /// Reads the node's netload.cfg into `aryNetload` and a new `liaEth`, then
+    /// the host and domain name of the first interface from sysctl0.cfg.
+    /// Returns false, with one debug line and the model unchanged, when the
+    /// file cannot be read. Raises `Error` for a recognised line that lacks a
+    /// piece or has a bad prefix length; the lines and interfaces collected
+    /// before it stay in the model.
+    bool fnRead_Net7Cfg(std::string_view strNode);
+
+    /// Reads the host and domain name of `eiCurrent` from the node's
+    /// sysctl0.cfg. Returns false, with one debug line and `eiCurrent`
+    /// unchanged, when the file cannot be read. Raises `Error` when
+    /// `eiCurrent` is null and the file holds a name to store.
+    bool fnRead_sysctl0(std::string_view strNode, const std::shared_ptr<EthInfo>& eiCurrent);
+
+    /// Applies parameter strings ("driver:eth0;ipv4:...;netmask:...;dhcp:1;
+    /// defaultroutev4:..." or "remove:eth0") to the model, creating `liaEth`
+    /// if it is absent. Raises `Error` on a piece without its value, a bad
+    /// "dhcp" number, a piece with no current interface, or an absent array;
+    /// what earlier pieces changed stays changed.
+    void fnCheck_Parameter(const std::optional<std::vector<std::string>>& aryParam);
+    void fnCheck_Parameter(std::initializer_list<std::string> aryParam);
+
+    /// Writes the node's DHCP client files, sysctl0.cfg (from the first
+    /// interface), sysctl.cfg and netload.cfg, each replaced atomically; a
+    /// missing etc directory is created. `blRemnant` becomes true when
+    /// `liaEth` holds an interface. Returns whether netload.cfg was written;
+    /// the other files are written as far as possible, failures logged.
+    /// Raises `Error`, before touching any file, when `liaEth` is absent or a
+    /// value holds CR, LF or NUL. The model is never changed.
+    bool fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant);
+
+    /// Releases nothing beyond memory; kept for hosts that call it.
+    void Dispose() {}
+
+  private:
+    DebugSink debugSink;
+};
+
+}  // namespace Linkplan

@@ -1,0 +1,45 @@
+#include "host_files.h"
+
+#include "text_rules.h"
+
+namespace Linkplan::detail {
+
+std::string Sysctl0Bytes(const EthInfo& eth) {
+    std::string text = "kern.hostname=";
+    text.append(eth.strHost).append("\nkern.domainname=").append(eth.strDomain).append("\n\r\n");
+    return text;
+}
+
+std::string SysctlBytes() {
+    return "#\n"
+           "#Set the hostname\n"
+           "#kern.hostname=node1\n"
+           "# Set the domainname\n"
+           "#kern.domainname=example.local\n"
+           "\r\n";
+}
+
+void ParseSysctl0(const std::vector<std::string>& lines, EthInfo* eth, const std::string& source) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (PrefixMatch(line, "#")) continue;
+        std::string EthInfo::*field = nullptr;
+        if (PrefixMatch(line, "kern.hostname")) {
+            field = &EthInfo::strHost;
+        } else if (PrefixMatch(line, "kern.domainname")) {
+            field = &EthInfo::strDomain;
+        } else {
+            continue;
+        }
+        Split(line, '=', pieces);
+        if (pieces.size() < 2) continue;
+        if (eth == nullptr) {
+            throw Error(source + ":" + std::to_string(i + 1) +
+                        ": no interface record to receive the name (eiCurrent is null)");
+        }
+        eth->*field = std::string(pieces[1]);
+    }
+}
+
+}  // namespace Linkplan::detail

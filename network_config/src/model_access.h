@@ -1,0 +1,39 @@
+#pragma once
+
+// Internal access to the model classes for the library's own operations.
+
+#include "Linkplan/net_cfg.h"
+
+namespace Linkplan::detail {
+
+struct ModelAccess {
+    using Names = EthInfo::DefaultNames;
+
+    // The names for a computer name: its pieces split at "-", else at "_",
+    // else the computer name and the user's name (asked for only then).
+    static Names NamesFor(std::string_view computer, const std::function<std::string()>& user);
+
+    // The default host and domain name of a new interface, from the
+    // computer's name (and the user's name when it has neither "-" nor "_").
+    static Names DefaultNames();
+
+    // A new interface with constructor defaults and the given names, so that
+    // an operation creating many interfaces asks the system only once.
+    static std::shared_ptr<EthInfo> NewEth(std::string driver, const Names& names) {
+        return std::shared_ptr<EthInfo>(new EthInfo(std::move(driver), names));
+    }
+};
+
+// Creates the default names on first use, then hands out the same.
+class LazyNames {
+  public:
+    const ModelAccess::Names& get() {
+        if (!names_) names_ = ModelAccess::DefaultNames();
+        return *names_;
+    }
+
+  private:
+    std::optional<ModelAccess::Names> names_;
+};
+
+}  // namespace Linkplan::detail

@@ -1,0 +1,145 @@
+#include "script_reader.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "error_text.h"
+#include "model_access.h"
+#include "text_rules.h"
+
+namespace Linkplan::detail {
+
+namespace {
+
+class ScriptParser {
+  public:
+    ScriptParser(EthList& list, const std::string& source) : list_(list), source_(source) {}
+
+    // Whether the model took something from the line handled last.
+    bool took() const { return took_; }
+
+    void Line(std::string_view line, std::size_t number) {
+        number_ = number;
+        took_ = false;
+        switch (Recognise(line)) {
+            case LineKind::kInterfaceList:
+                return InterfaceList(line);
+            case LineKind::kAddress:
+                return Address(line);
+            case LineKind::kDhcpClient:
+                return DhcpClient(line);
+            case LineKind::kDefaultRoute:
+                return DefaultRoute(line);
+            case LineKind::kComment:
+            case LineKind::kOther:
+                return;
+        }
+    }
+
+  private:
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw Error(source_ + ":" + std::to_string(number_) + ": " + what);
+    }
+
+    std::string_view Need(std::size_t i, const char* what) const {
+        if (i >= pieces_.size()) Fail(what);
+        return pieces_[i];
+    }
+
+    void InterfaceList(std::string_view line) {
+        Split(line, ' ', pieces_);
+        for (const std::string_view piece : pieces_) {
+            if (PrefixMatch(piece, "istack.rta") || PrefixMatch(piece, "-i")) continue;
+            auto eth = ModelAccess::NewEth(std::string(piece), names_.get());
+            byDriver_[eth->strDriver].push_back(eth.get());
+            list_.push_back(std::move(eth));
+            took_ = true;
+        }
+    }
+
+    void Address(std::string_view line) {
+        if (list_.empty()) return;
+        Split(line, ' ', pieces_);
+        const std::string_view driver = Need(1, "address line has no driver name (piece 1)");
+        const auto found = byDriver_.find(driver);
+        if (found == byDriver_.end() || driver == "lo0") return;
+        const std::string_view family = Need(2, "address line has no family word (piece 2)");
+        std::shared_ptr<IPInfo> proto;
+        if (family == "inet6") {
+            const std::string_view address = Need(3, "IPv6 address line has no address (piece 3)");
+            const std::string_view text =
+                Need(5, "IPv6 address line has no prefix length (piece 5)");
+            const auto prefix = ParseByte(text);
+            if (!prefix)
+                Fail("IPv6 prefix length " + Quote(text) + " is not a number from 0 to 255");
+            proto = std::make_shared<IPInfo>(std::string(address), *prefix);
+        } else if (family == "inet") {
+            const std::string_view address = Need(3, "IPv4 address line has no address (piece 3)");
+            const std::string_view mask = Need(5, "IPv4 address line has no net mask (piece 5)");
+            proto = std::make_shared<IPInfo>(std::string(address), std::string(mask));
+        } else {
+            return;
+        }
+        // Every interface of that name receives a record of its own.
+        const auto& targets = found->second;
+        for (std::size_t k = 0; k < targets.size(); ++k) {
+            targets[k]->IPs.push_back(k + 1 == targets.size() ? proto
+                                                              : std::make_shared<IPInfo>(*proto));
+        }
+        took_ = true;
+    }
+
+    void DhcpClient(std::string_view line) {
+        Split(line, ' ', pieces_);
+        const std::string_view option = Need(1, "DHCP client line has no option (piece 1)");
+        if (!PrefixMatch(option, "-c") || list_.empty()) return;
+        const std::string_view driver = Need(3, "DHCP client line has no driver name (piece 3)");
+        const auto found = byDriver_.find(driver);
+        if (found != byDriver_.end()) {
+            found->second.front()->blDHCP = true;
+            took_ = true;
+        }
+    }
+
+    void DefaultRoute(std::string_view line) {
+        Split(line, ' ', pieces_);
+        const std::string_view option = Need(1, "default route line has no option (piece 1)");
+        if (!PrefixMatch(option, "-q")) return;
+        const std::string_view word = Need(3, "default route line has no \"default\" (piece 3)");
+        if (!PrefixMatch(word, "default") || list_.empty()) return;
+        const std::string_view gateway = Need(4, "default route line has no gateway (piece 4)");
+        took_ = true;
+        // The gateway always goes to the first interface. The writer gives
+        // every interface without a gateway an empty route line, so an empty
+        // gateway must not wipe out one that an earlier line of the file set.
+        if (gateway.empty() && gatewaySet_) return;
+        list_.front()->RouteV4(std::string(gateway));
+        gatewaySet_ = !gateway.empty();
+    }
+
+    EthList& list_;
+    const std::string& source_;
+    std::size_t number_ = 0;
+    std::vector<std::string_view> pieces_;
+    // Interfaces by driver name, in list order: the lines name interfaces by
+    // driver, and a scan of the list for each line would make reading
+    // quadratic.
+    std::unordered_map<std::string_view, std::vector<EthInfo*>> byDriver_;
+    LazyNames names_;
+    bool gatewaySet_ = false;
+    bool took_ = false;
+};
+
+}  // namespace
+
+void ParseScript(const std::vector<std::string>& lines, EthList& list, const std::string& source,
+                 std::vector<bool>* used) {
+    ScriptParser parser(list, source);
+    if (used != nullptr) used->assign(lines.size(), false);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        parser.Line(lines[i], i + 1);
+        if (used != nullptr) (*used)[i] = parser.took();
+    }
+}
+
+}  // namespace Linkplan::detail

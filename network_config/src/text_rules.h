@@ -1,0 +1,59 @@
+#pragma once
+
+// The text rules shared by reading and writing: prefix and exact match,
+// splitting at one character, decoding a file's bytes into lines and encoding
+// lines into a file's bytes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Linkplan::detail {
+
+// True when text begins with word, ASCII letters compared ignoring case. A
+// text shorter than the word, and an empty text, never match.
+bool PrefixMatch(std::string_view text, std::string_view word);
+
+// Equal, letter case counting.
+inline bool ExactMatch(std::string_view a, std::string_view b) { return a == b; }
+
+// Cuts text at every sep into out (cleared first); empty pieces stay, a text
+// without sep gives one piece. The pieces view into text.
+void Split(std::string_view text, char sep, std::vector<std::string_view>& out);
+std::vector<std::string_view> Split(std::string_view text, char sep);
+
+// Piece i of a split, or nothing when the text had fewer pieces.
+inline std::optional<std::string_view> Piece(const std::vector<std::string_view>& pieces,
+                                             std::size_t i) {
+    if (i < pieces.size()) return pieces[i];
+    return std::nullopt;
+}
+
+// An unsigned 8-bit decimal number: white space around it and one leading
+// sign allowed; nothing when the text is not a number from 0 to 255.
+std::optional<std::uint8_t> ParseByte(std::string_view text);
+
+// How a file's bytes without a byte-order mark are decoded.
+enum class Fallback {
+    kAnsi,          // the ANSI code page
+    kUtf8ElseAnsi,  // UTF-8 when the bytes are valid UTF-8, else the ANSI code page
+};
+
+// Decodes a whole file to UTF-8: a byte-order mark of UTF-8, UTF-16 LE/BE or
+// UTF-32 LE/BE selects its encoding and is dropped; otherwise the fallback.
+std::string DecodeText(std::string_view bytes, Fallback fallback);
+
+// Cuts decoded text into lines: CR LF, LF and CR end a line, a line end at the
+// very end adds no empty line, an empty text gives no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Reads bytes as lines (decode, then cut).
+std::vector<std::string> BytesToLines(std::string_view bytes, Fallback fallback);
+
+// Every line followed by CR LF, encoded in the ANSI code page ("?" for what it
+// cannot hold), no byte-order mark.
+std::string LinesToAnsiBytes(const std::vector<std::string>& lines);
+
+}  // namespace Linkplan::detail
