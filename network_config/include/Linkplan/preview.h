@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Linkplan/export.h"
+#include "Linkplan/net_cfg.h"
+
+namespace Linkplan {
+
+/// One file that `NetCfg::fnWrite_Net7Cfg` would write.
+struct PlannedFile {
+    /// Where it lies on this system (the composed node path, mapped as the
+    /// library maps it when it opens the file).
+    std::string path;
+    /// The bytes the write would give it.
+    std::string content;
+};
+
+/// The files that `cfg.fnWrite_Net7Cfg(strNode, ...)` would write now, in the
+/// order it writes them (DHCP client files, sysctl0.cfg, sysctl.cfg, and
+/// netload.cfg last), with their new content. Reads and writes nothing and
+/// leaves the model unchanged. Raises `Error` where the write would.
+LINKPLAN_EXPORT std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::string_view strNode);
+
+/// A line of the script as last read that a write would drop.
+struct DroppedLine {
+    /// 1-based line number in `aryNetload`.
+    std::size_t number;
+    std::string text;
+};
+
+/// The lines of `cfg.aryNetload` (the script as last read) that the reader
+/// took nothing from and that the script written from the model now would
+/// not hold: comments, commands of other tools, lines that no rule
+/// recognises. Lines the model regenerates (interface list, address, DHCP
+/// client and default route lines the reader used) are never listed, even
+/// when their values change. Empty when nothing has been read or when
+/// `liaEth` is absent. Raises `Error` where reading the lines would.
+LINKPLAN_EXPORT std::vector<DroppedLine> DroppedLines(const NetCfg& cfg);
+
+/// Where the library reads and writes the file `file` of node `strNode` on
+/// this system.
+LINKPLAN_EXPORT std::string NodeFilePath(const NetCfg& cfg, std::string_view strNode,
+                                         std::string_view file);
+
+}  // namespace Linkplan
