@@ -102,9 +102,8 @@ std::unique_ptr<Node> MakeNode(int count) {
     auto node = std::make_unique<Node>();
     node->name = "node" + std::to_string(count);
     node->cfg.INtimeCfgPath(g_root->path().string() + "/");
-    node->cfg.DebugOutput([n = node.get()](std::string_view line) {
-        n->debugLines.emplace_back(line);
-    });
+    node->cfg.DebugOutput(
+        [n = node.get()](std::string_view line) { n->debugLines.emplace_back(line); });
     node->params.emplace({CycleParameter(count)});
     node->cfg.liaEth = MakeInterfaces(count);
     bool remnant = false;
@@ -185,8 +184,13 @@ void BM_Baseline(benchmark::State& state) {
 
 BENCHMARK(BM_Cycle)->Arg(1)->Arg(4)->Arg(100)->Arg(1000)->UseRealTime()->Unit(
     benchmark::kMicrosecond);
-BENCHMARK(BM_Baseline)->Arg(1)->Arg(4)->Arg(100)->Arg(1000)->UseRealTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

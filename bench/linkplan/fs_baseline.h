@@ -29,8 +29,8 @@ struct FileImage {
 
 // What a cycle of one node reads and writes, in the library's order.
 struct CyclePlan {
-    std::vector<std::string> reads;   // netload.cfg, sysctl0.cfg
-    std::vector<FileImage> writes;    // DHCP client files, sysctl0.cfg, sysctl.cfg, netload.cfg
+    std::vector<std::string> reads;  // netload.cfg, sysctl0.cfg
+    std::vector<FileImage> writes;   // DHCP client files, sysctl0.cfg, sysctl.cfg, netload.cfg
 };
 
 // Runs the plan once; false when a call fails.

@@ -30,8 +30,8 @@ const std::string& Script(int count) {
         const auto first = Linkplan::detail::LinesToAnsiBytes(
             Linkplan::detail::ScriptLines(MakeInterfaces(count)));
         EthList list;
-        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(first, Fallback::kAnsi),
-                                      list, kSource);
+        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(first, Fallback::kAnsi), list,
+                                      kSource);
         script = Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list));
     }
     return script;
@@ -47,15 +47,15 @@ void BM_TextRoundTrip(benchmark::State& state) {
     const std::string& script = Script(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         EthList list;
-        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi),
-                                      list, kSource);
+        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
+                                      kSource);
         std::string out = Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list));
         benchmark::DoNotOptimize(out.data());
     }
     {
         EthList list;
-        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi),
-                                      list, kSource);
+        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
+                                      kSource);
         if (Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list)) != script) {
             state.SkipWithError("the script does not read back to the same bytes");
         }
@@ -68,8 +68,8 @@ void BM_TextRead(benchmark::State& state) {
     const std::string& script = Script(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         EthList list;
-        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi),
-                                      list, kSource);
+        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
+                                      kSource);
         benchmark::DoNotOptimize(list.data());
     }
     SetBytes(state, script);
