@@ -1,11 +1,14 @@
 // The X11 host: a form as a top-level window of an X server, its controls as
-// shaped child windows painted with cairo-xlib.
+// shaped child windows painted with Cairo off-screen.
 #include "Quillon/Platform/x11_host.h"
 
+#include <cairo.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -119,10 +122,9 @@ struct X11Form::Impl {
         Control* control = nullptr;
         Point location;
         Window window = kNoXid;
-        // The back buffer: a pixmap of the control's size with a cairo surface.
-        Pixmap buffer = kNoXid;
-        cairo_surface_t* surface = nullptr;
-        Size bufferSize{};
+        // The back buffer: the frame is drawn here, off-screen, and each
+        // expose puts it into the window whole, in one request.
+        cairo_surface_t* frame = nullptr;
         // The window region in pixels and its interior, for the current size.
         std::optional<RegionSpans> spans;
         bool dirty = true;
@@ -136,6 +138,8 @@ struct X11Form::Impl {
     std::string displayName;
     Visual* visual = nullptr;
     int depth = 0;
+    // Whether the visual takes Cairo's pixel words as they are.
+    bool directPixels = false;
     Window window = kNoXid;
     GC gc = nullptr;
     Atom wmProtocols = kNoXid;
@@ -207,16 +211,17 @@ struct X11Form::Impl {
         if (!lost) XSync(display, False);
     }
 
+    // The frame lives in this process only, so it can go whether or not the
+    // server can still be reached.
+    static void FreeBuffers(Entry& entry) {
+        if (entry.frame != nullptr) cairo_surface_destroy(entry.frame);
+        entry.frame = nullptr;
+    }
+
     void ReleaseWindow(Entry& entry) {
-        if (entry.surface != nullptr) cairo_surface_destroy(entry.surface);
-        entry.surface = nullptr;
-        if (!lost) {
-            if (entry.buffer != kNoXid) XFreePixmap(display, entry.buffer);
-            if (entry.window != kNoXid) XDestroyWindow(display, entry.window);
-        }
-        entry.buffer = kNoXid;
+        FreeBuffers(entry);
+        if (!lost && entry.window != kNoXid) XDestroyWindow(display, entry.window);
         entry.window = kNoXid;
-        entry.bufferSize = {};
         entry.exposeQueued = false;
     }
 
@@ -268,17 +273,13 @@ struct X11Form::Impl {
     }
 
     bool EnsureBuffer(Entry& entry, Size size) {
-        if (entry.surface != nullptr && entry.bufferSize == size) return true;
-        if (entry.surface != nullptr) cairo_surface_destroy(entry.surface);
-        if (entry.buffer != kNoXid) XFreePixmap(display, entry.buffer);
-        entry.surface = nullptr;
-        entry.buffer =
-            XCreatePixmap(display, entry.window, static_cast<unsigned>(size.Width),
-                          static_cast<unsigned>(size.Height), static_cast<unsigned>(depth));
-        entry.surface =
-            cairo_xlib_surface_create(display, entry.buffer, visual, size.Width, size.Height);
-        entry.bufferSize = size;
-        return cairo_surface_status(entry.surface) == CAIRO_STATUS_SUCCESS;
+        if (entry.frame != nullptr && cairo_image_surface_get_width(entry.frame) == size.Width &&
+            cairo_image_surface_get_height(entry.frame) == size.Height) {
+            return true;
+        }
+        FreeBuffers(entry);
+        entry.frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.Width, size.Height);
+        return cairo_surface_status(entry.frame) == CAIRO_STATUS_SUCCESS;
     }
 
     // The platform's part of the paint: the control's colour where the window
@@ -312,21 +313,58 @@ struct X11Form::Impl {
         if (!EnsureBuffer(entry, size)) return;
         ++entry.paints;
         {
-            CairoContext cr(entry.surface);
+            // A new context each time: every paint starts from the drawing
+            // defaults.
+            CairoContext cr(entry.frame);
             if (!control.GetStyle(ControlStyles::Opaque)) PaintBackground(cr.get(), entry);
             CairoGraphics graphics(cr.get());
             ControlDispatch::Paint(control, PaintEventArgs(graphics, control.ClientRectangle()));
         }
         // The control may have left the form while it painted.
-        if (Find(control) != &entry || entry.surface == nullptr) return;
-        cairo_surface_flush(entry.surface);
+        if (Find(control) == &entry && entry.frame != nullptr) cairo_surface_flush(entry.frame);
     }
 
+    // Puts the frame into the window. Cairo's RGB24 pixels are 32-bit words
+    // 0x00RRGGBB, which a 24-bit true-colour visual with 32 bits per pixel
+    // takes as they are; other visuals get each pixel converted.
     void CopyToWindow(const Entry& entry) {
-        if (entry.buffer == kNoXid || entry.window == kNoXid) return;
-        XCopyArea(display, entry.buffer, entry.window, gc, 0, 0,
-                  static_cast<unsigned>(entry.bufferSize.Width),
-                  static_cast<unsigned>(entry.bufferSize.Height), 0, 0);
+        if (entry.frame == nullptr || entry.window == kNoXid) return;
+        const int width = cairo_image_surface_get_width(entry.frame);
+        const int height = cairo_image_surface_get_height(entry.frame);
+        const int stride = cairo_image_surface_get_stride(entry.frame);
+        auto* data = reinterpret_cast<char*>(cairo_image_surface_get_data(entry.frame));
+        XImage* image = nullptr;
+        if (directPixels) {
+            image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, data,
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
+                                 stride);
+            if (image == nullptr) return;
+            image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+        } else {
+            image =
+                XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                             static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+            if (image == nullptr) return;
+            image->data =
+                static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) *
+                                               static_cast<std::size_t>(height)));
+            if (image->data == nullptr) {
+                XDestroyImage(image);
+                return;
+            }
+            for (int y = 0; y < height; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(
+                    data + static_cast<std::ptrdiff_t>(y) * stride);
+                for (int x = 0; x < width; ++x) {
+                    XPutPixel(image, x, y, PixelOf(Color::FromArgb(row[x] | 0xFF000000u)));
+                }
+            }
+        }
+        XPutImage(display, entry.window, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+        // The frame's pixels stay with the frame.
+        if (directPixels) image->data = nullptr;
+        XDestroyImage(image);
     }
 
     // Focus: the form's focused control is Focused while the window has the
@@ -425,14 +463,12 @@ void X11Form::Impl::Handle(XEvent& event) {
             return;
         case DestroyNotify:
             if (event.xdestroywindow.window == window) {
-                window = kNoXid;
+                // The server freed the windows with it, and their pixmaps go now.
                 for (const auto& entry : entries) {
-                    if (entry->surface != nullptr) cairo_surface_destroy(entry->surface);
-                    if (entry->buffer != kNoXid) XFreePixmap(display, entry->buffer);
-                    entry->surface = nullptr;
-                    entry->buffer = kNoXid;
+                    FreeBuffers(*entry);
                     entry->window = kNoXid;
                 }
+                window = kNoXid;
                 closed = true;
             }
             return;
@@ -530,8 +566,19 @@ X11Form::X11Form(const std::string& display, Platform::Size clientSize, const st
     const int screen = DefaultScreen(m.display);
     m.visual = DefaultVisual(m.display, screen);
     m.depth = DefaultDepth(m.display, screen);
-    if (m.visual->c_class != TrueColor)
+    if (m.visual->c_class != TrueColor) {
         fail("X display " + m.displayName + " has no true-colour visual");
+    }
+    int formats = 0;
+    if (XPixmapFormatValues* list = XListPixmapFormats(m.display, &formats); list != nullptr) {
+        for (int i = 0; i < formats; ++i) {
+            if (list[i].depth == m.depth && list[i].bits_per_pixel == 32) {
+                m.directPixels = m.visual->red_mask == 0xFF0000 && m.visual->green_mask == 0xFF00 &&
+                                 m.visual->blue_mask == 0xFF;
+            }
+        }
+        XFree(list);
+    }
     // A held key repeats as presses only, with one release at the end.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(m.display, True, &supported);
@@ -573,11 +620,10 @@ X11Form::~X11Form() {
         ControlDispatch::Detach(*entry->control);
     }
     if (!m.closed) m.DropWindows();
-    for (const auto& entry : m.entries) {
-        if (entry->surface != nullptr) cairo_surface_destroy(entry->surface);
-    }
+    for (const auto& entry : m.entries) m.FreeBuffers(*entry);
     m.entries.clear();
-    if (m.gc != nullptr && !m.lost) XFreeGC(m.display, m.gc);
+    // Frees the client side also when the server is gone.
+    if (m.gc != nullptr) XFreeGC(m.display, m.gc);
     RemoveHandlers(m.display);
     XCloseDisplay(m.display);
 }
@@ -730,9 +776,7 @@ void X11Form::ControlReleased(Control& control) {
     if (m.hovered == &control) m.hovered = nullptr;
     if (m.active == &control) m.active = nullptr;
     control.EnabledChanged.Remove(entry->enabledToken);
-    if (!m.closed) m.ReleaseWindow(*entry);
-    if (entry->surface != nullptr) cairo_surface_destroy(entry->surface);
-    entry->surface = nullptr;
+    m.ReleaseWindow(*entry);
     std::erase_if(m.entries, [&control](const auto& e) { return e->control == &control; });
     if (m.Live()) XFlush(m.display);
 }

@@ -8,7 +8,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 
 namespace Quillon::Platform {
 inline constexpr unsigned long kNoXid = None;
