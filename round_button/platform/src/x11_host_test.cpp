@@ -281,6 +281,28 @@ TEST_F(X11FormTest, KeysReachTheFocusedControlAsKeyCodesWithModifiers) {
     EXPECT_TRUE(buttons_[1].log.empty());
 }
 
+// Focused follows the keyboard of the window: another window taking it leaves
+// the form's focused control in place but not Focused; a click brings it back.
+TEST_F(X11FormTest, FocusedFollowsTheWindowsKeyboard) {
+    EXPECT_TRUE(buttons_[0].Focused());
+    const Window other =
+        XCreateSimpleWindow(viewer_, DefaultRootWindow(viewer_), 300, 300, 20, 20, 0, 0, 0);
+    XMapWindow(viewer_, other);
+    XSync(viewer_, False);
+    XSetInputFocus(viewer_, other, RevertToParent, CurrentTime);
+    XSync(viewer_, False);
+    Idle();
+    EXPECT_FALSE(buttons_[0].Focused());
+    EXPECT_EQ(form_->FocusedControl(), &buttons_[0]);
+    Xdotool({"key", "Return"});  // goes to the other window
+    EXPECT_TRUE(buttons_[0].log.empty());
+    MoveTo(130, 30);
+    Xdotool({"click", "1"});
+    EXPECT_TRUE(buttons_[2].Focused());
+    EXPECT_FALSE(buttons_[0].Focused());
+    XDestroyWindow(viewer_, other);
+}
+
 // Holding Space repeats presses but releases once: one click.
 TEST_F(X11FormTest, AHeldKeyRepeatsWithoutReleases) {
     Xdotool({"keydown", "space"});
