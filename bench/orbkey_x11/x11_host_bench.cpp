@@ -115,7 +115,11 @@ void BM_X11Repaint(benchmark::State& state) {
     }
     ReportPercentiles(state, std::move(samples));
 }
-BENCHMARK(BM_X11Repaint)->UseManualTime()->DenseRange(0, 5)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_X11Repaint)
+    ->UseManualTime()
+    ->DenseRange(0, 5)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same repaint in the headless host: the paint pass on an image surface
 // and the copy out to the form's ARGB image.

@@ -672,7 +672,6 @@ void X11Form::Show() {
     m.shown = true;
     XMapSubwindows(m.display, m.window);
     XMapWindow(m.display, m.window);
-    for (const auto& entry : m.entries) entry->exposeQueued = true;  // mapping exposes them
     XFlush(m.display);
     if (m.active == nullptr) m.SetActive(m.NextControl(nullptr, true));
 }

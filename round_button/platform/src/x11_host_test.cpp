@@ -211,6 +211,19 @@ TEST_F(X11FormTest, RepaintRequestsCoalesceIntoOnePaint) {
     EXPECT_EQ(form_->PaintCount(buttons_[0]), before + 1);
 }
 
+// A control without pixels has an empty shape and gets no expose; once it has
+// a size again it is painted.
+TEST_F(X11FormTest, AControlThatGrowsFromNothingIsPainted) {
+    buttons_[0].Size({0, 0});
+    Idle();
+    EXPECT_EQ(ScreenPixel(30, 30), kBlue & 0xFFFFFFu);
+    const int before = form_->PaintCount(buttons_[0]);
+    buttons_[0].Size({40, 40});
+    Idle();
+    EXPECT_EQ(form_->PaintCount(buttons_[0]), before + 1);
+    EXPECT_EQ(ScreenPixel(30, 30), kGrey & 0xFFFFFFu);
+}
+
 TEST_F(X11FormTest, PointerInputReachesTheControlInClientCoordinates) {
     MoveTo(30, 30);
     Xdotool({"mousedown", "1"});
