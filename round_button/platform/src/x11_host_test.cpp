@@ -394,6 +394,29 @@ TEST_F(X11FormTest, ALostConnectionEndsTheLoopWithAnError) {
     form_.reset();
 }
 
+// On a 16-bit screen the frame's pixels are converted to the visual's.
+TEST(X11Form, PaintsOnAScreenOfAnotherDepth) {
+    XvfbServer server("320x200x16");
+    if (!server.Started()) GTEST_SKIP() << server.Reason();
+    X11Form form(server.Display(), {60, 60}, "x11-host-test-16");
+    LogButton button;
+    form.Add(button, {10, 10});
+    form.Show();
+    for (int i = 0; i < 50 && form.DispatchPending() > 0; ++i) {
+    }
+    EXPECT_GE(form.PaintCount(button), 1);
+    Display* viewer = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(viewer, nullptr);
+    XImage* image = XGetImage(viewer, DefaultRootWindow(viewer), 30, 30, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    Visual* visual = DefaultVisual(viewer, DefaultScreen(viewer));
+    // Grey 0x80 in 5, 6 and 5 bits.
+    EXPECT_EQ(pixel, (16ul << 11) | (32ul << 5) | 16ul) << std::hex << pixel;
+    EXPECT_EQ(visual->red_mask, 0xF800ul);
+    XCloseDisplay(viewer);
+}
+
 TEST(X11Form, AnUnreachableDisplayIsAnError) {
     try {
         X11Form form(":999999", {10, 10}, "none");
