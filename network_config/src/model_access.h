@@ -19,8 +19,10 @@ struct ModelAccess {
 
     // A new interface with constructor defaults and the given names, so that
     // an operation creating many interfaces asks the system only once.
+    // One allocation for the record and its count: the constructor is
+    // private, so the record is built here and moved into place.
     static std::shared_ptr<EthInfo> NewEth(std::string driver, const Names& names) {
-        return std::shared_ptr<EthInfo>(new EthInfo(std::move(driver), names));
+        return std::make_shared<EthInfo>(EthInfo(std::move(driver), names));
     }
 };
 

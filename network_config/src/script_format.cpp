@@ -12,28 +12,65 @@ constexpr std::string_view kNotice1 =
     "# Do not modify directly, changes may be lost. User changes should go in";
 constexpr std::string_view kNotice2 = "# netuser0.cfg and netuser.cfg";
 
+// Appends the decimal digits of a prefix length.
+void AppendDecimal(std::string& line, unsigned value) {
+    char digits[3];
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0) line += digits[--n];
+}
+
+// Each line is sized once up front: appending piece by piece would grow the
+// string two or three times per line.
 std::string AddressLine(const EthInfo& eth, const IPInfo& ip) {
-    std::string line = "ifconfig.rta ";
-    line += eth.strDriver;
+    constexpr std::string_view kHead = "ifconfig.rta ";
+    constexpr std::string_view kTail = " add";
+    std::string line;
     if (ip.IP6().empty()) {
-        line.append(" inet ").append(ip.IP4()).append(" netmask ").append(ip.NetMask());
+        constexpr std::string_view kInet = " inet ";
+        constexpr std::string_view kMask = " netmask ";
+        line.reserve(kHead.size() + eth.strDriver.size() + kInet.size() + ip.IP4().size() +
+                     kMask.size() + ip.NetMask().size() + kTail.size());
+        line.append(kHead).append(eth.strDriver).append(kInet).append(ip.IP4());
+        line.append(kMask).append(ip.NetMask());
     } else {
-        line.append(" inet6 ").append(ip.IP6()).append(" prefixlen ");
-        line += std::to_string(ip.Prefix());
+        constexpr std::string_view kInet6 = " inet6 ";
+        constexpr std::string_view kPrefix = " prefixlen ";
+        line.reserve(kHead.size() + eth.strDriver.size() + kInet6.size() + ip.IP6().size() +
+                     kPrefix.size() + 3 + kTail.size());
+        line.append(kHead).append(eth.strDriver).append(kInet6).append(ip.IP6()).append(kPrefix);
+        AppendDecimal(line, ip.Prefix());
     }
-    line += " add";
+    line.append(kTail);
     return line;
 }
 
 }  // namespace
 
 LineKind Recognise(std::string_view line) {
-    if (PrefixMatch(line, "#")) return LineKind::kComment;
-    if (PrefixMatch(line, "istack.rta -i")) return LineKind::kInterfaceList;
-    if (PrefixMatch(line, "ifconfig.rta")) return LineKind::kAddress;
-    if (PrefixMatch(line, "dhclient.rta")) return LineKind::kDhcpClient;
-    if (PrefixMatch(line, "route.rta")) return LineKind::kDefaultRoute;
-    return LineKind::kOther;
+    // The rules' words begin with different letters (but for the two "i"
+    // words), so the first character picks the one or two to try.
+    if (line.empty()) return LineKind::kOther;
+    switch (line[0]) {
+        case '#':
+            return LineKind::kComment;
+        case 'i':
+        case 'I':
+            if (PrefixMatch(line, "istack.rta -i")) return LineKind::kInterfaceList;
+            if (PrefixMatch(line, "ifconfig.rta")) return LineKind::kAddress;
+            return LineKind::kOther;
+        case 'd':
+        case 'D':
+            return PrefixMatch(line, "dhclient.rta") ? LineKind::kDhcpClient : LineKind::kOther;
+        case 'r':
+        case 'R':
+            return PrefixMatch(line, "route.rta") ? LineKind::kDefaultRoute : LineKind::kOther;
+        default:
+            return LineKind::kOther;
+    }
 }
 
 void AppendHeadLines(const EthList& list, std::vector<std::string>& lines) {
@@ -55,14 +92,21 @@ void AppendHeadLines(const EthList& list, std::vector<std::string>& lines) {
 }
 
 std::string DhcpClientLine(const EthInfo& eth) {
-    std::string line = "dhclient.rta -c /etc/";
-    line.append(eth.strDriver).append(".dhc ").append(eth.strDriver);
+    constexpr std::string_view kHead = "dhclient.rta -c /etc/";
+    constexpr std::string_view kMiddle = ".dhc ";
+    std::string line;
+    line.reserve(kHead.size() + 2 * eth.strDriver.size() + kMiddle.size());
+    line.append(kHead).append(eth.strDriver).append(kMiddle).append(eth.strDriver);
     return line;
 }
 
 std::string DefaultRouteLine(const EthInfo& eth) {
-    std::string line = "route.rta -q add default ";
-    if (eth.RouteV4() != "0.0.0.0") line += eth.RouteV4();
+    constexpr std::string_view kHead = "route.rta -q add default ";
+    const bool none = eth.RouteV4() == "0.0.0.0";
+    std::string line;
+    line.reserve(kHead.size() + (none ? 0 : eth.RouteV4().size()));
+    line.append(kHead);
+    if (!none) line.append(eth.RouteV4());
     return line;
 }
 

@@ -1,5 +1,7 @@
 #include "script_reader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -48,10 +50,20 @@ class ScriptParser {
 
     void InterfaceList(std::string_view line) {
         Split(line, ' ', pieces_);
+        // Room for the whole line at once, growing at least twofold so that
+        // many short interface lines stay linear.
+        const std::size_t need = list_.size() + pieces_.size();
+        if (need > list_.capacity()) list_.reserve(std::max(need, 2 * list_.capacity()));
+        if (need > byDriver_.size()) byDriver_.reserve(std::max(need, 2 * byDriver_.size()));
         for (const std::string_view piece : pieces_) {
             if (PrefixMatch(piece, "istack.rta") || PrefixMatch(piece, "-i")) continue;
             auto eth = ModelAccess::NewEth(std::string(piece), names_.get());
-            byDriver_[eth->strDriver].push_back(eth.get());
+            Named& named = byDriver_[eth->strDriver];
+            if (named.first == nullptr) {
+                named.first = eth.get();
+            } else {
+                named.more.push_back(eth.get());
+            }
             list_.push_back(std::move(eth));
             took_ = true;
         }
@@ -80,13 +92,25 @@ class ScriptParser {
         } else {
             return;
         }
-        // Every interface of that name receives a record of its own.
-        const auto& targets = found->second;
-        for (std::size_t k = 0; k < targets.size(); ++k) {
-            targets[k]->IPs.push_back(k + 1 == targets.size() ? proto
-                                                              : std::make_shared<IPInfo>(*proto));
+        // Every interface of that name receives a record of its own; the
+        // last one takes the record made here.
+        const Named& named = found->second;
+        if (named.more.empty()) {
+            AddAddress(*named.first, std::move(proto));
+        } else {
+            AddAddress(*named.first, std::make_shared<IPInfo>(*proto));
+            for (std::size_t k = 0; k + 1 < named.more.size(); ++k)
+                AddAddress(*named.more[k], std::make_shared<IPInfo>(*proto));
+            AddAddress(*named.more.back(), std::move(proto));
         }
         took_ = true;
+    }
+
+    // Interfaces mostly carry a few addresses: room for four at the first
+    // spares the vector growing one by one.
+    static void AddAddress(EthInfo& eth, std::shared_ptr<IPInfo> ip) {
+        if (eth.IPs.empty()) eth.IPs.reserve(4);
+        eth.IPs.push_back(std::move(ip));
     }
 
     void DhcpClient(std::string_view line) {
@@ -96,7 +120,7 @@ class ScriptParser {
         const std::string_view driver = Need(3, "DHCP client line has no driver name (piece 3)");
         const auto found = byDriver_.find(driver);
         if (found != byDriver_.end()) {
-            found->second.front()->blDHCP = true;
+            found->second.first->blDHCP = true;
             took_ = true;
         }
     }
@@ -124,7 +148,23 @@ class ScriptParser {
     // Interfaces by driver name, in list order: the lines name interfaces by
     // driver, and a scan of the list for each line would make reading
     // quadratic.
-    std::unordered_map<std::string_view, std::vector<EthInfo*>> byDriver_;
+    // FNV-1a: driver names are a few bytes, for which the library's general
+    // string hash costs several times as much.
+    struct DriverHash {
+        std::size_t operator()(std::string_view name) const {
+            std::uint64_t h = 0xcbf29ce484222325ULL;
+            for (const char c : name) {
+                h ^= static_cast<unsigned char>(c);
+                h *= 0x100000001b3ULL;
+            }
+            return static_cast<std::size_t>(h);
+        }
+    };
+    struct Named {
+        EthInfo* first = nullptr;
+        std::vector<EthInfo*> more;  // later interfaces of the same name, rare
+    };
+    std::unordered_map<std::string_view, Named, DriverHash> byDriver_;
     LazyNames names_;
     bool gatewaySet_ = false;
     bool took_ = false;

@@ -1,6 +1,8 @@
 #include "text_rules.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "env.h"
 #include "unicode.h"
@@ -9,31 +11,48 @@ namespace Linkplan::detail {
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// The offset of the first byte equal to c in [p, end), or end - p. Eight
+// bytes at a time on little-endian machines: a byte equal to c is zero after
+// the XOR, and the borrow trick marks zero bytes in their high bit. A false
+// mark can only follow a true one, so the lowest mark is the first match.
+std::size_t FindByte(const char* p, const char* end, char c) {
+    const char* q = p;
+    if constexpr (std::endian::native != std::endian::little) {
+        while (q != end && *q != c) ++q;
+        return static_cast<std::size_t>(q - p);
+    }
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+    for (; end - q >= 8; q += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, q, sizeof word);
+        word ^= pattern;
+        const std::uint64_t marks = (word - kOnes) & ~word & kHighs;
+        if (marks != 0) {
+            return static_cast<std::size_t>(q - p) +
+                   static_cast<std::size_t>(std::countr_zero(marks) / 8);
+        }
+    }
+    while (q != end && *q != c) ++q;
+    return static_cast<std::size_t>(q - p);
+}
 
 }  // namespace
 
-bool PrefixMatch(std::string_view text, std::string_view word) {
-    if (text.empty() || text.size() < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (AsciiLower(text[i]) != AsciiLower(word[i])) return false;
-    }
-    return true;
-}
-
 void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
     out.clear();
-    // A plain scan: the pieces are short, and find would call memchr for each.
     const char* start = text.data();
     const char* const end = start + text.size();
-    for (const char* p = start; p != end; ++p) {
-        if (*p != sep) continue;
-        out.emplace_back(start, static_cast<std::size_t>(p - start));
-        start = p + 1;
+    for (;;) {
+        const std::size_t n = FindByte(start, end, sep);
+        out.emplace_back(start, n);
+        if (start + n == end) break;
+        start += n + 1;
     }
-    out.emplace_back(start, static_cast<std::size_t>(end - start));
 }
 
 std::vector<std::string_view> Split(std::string_view text, char sep) {
@@ -79,22 +98,36 @@ std::string DecodeText(std::string_view bytes, Fallback fallback) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
+    if (text.empty()) return lines;
     lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     const char* p = text.data();
     const char* const end = p + text.size();
-    while (p < end) {
-        // A plain scan: find_first_of would call memchr once per character.
-        const char* e = p;
-        while (e < end && *e != '\r' && *e != '\n') ++e;
+    auto next = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return hit == nullptr ? end : static_cast<const char*>(hit);
+    };
+    // The next LF and the next CR from where the scan stands; each is searched
+    // again only once the scan has passed it, so a file that uses only one of
+    // the two line ends is still read in one pass.
+    const char* lf = next(p, '\n');
+    const char* cr = next(p, '\r');
+    for (;;) {
+        const char* e = lf < cr ? lf : cr;
         lines.emplace_back(p, e);
         if (e == end) break;
         p = e + 1;
         if (*e == '\r' && p < end && *p == '\n') ++p;
+        if (p == end) break;
+        if (lf < p) lf = next(p, '\n');
+        if (cr < p) cr = next(p, '\r');
     }
     return lines;
 }
 
 std::vector<std::string> BytesToLines(std::string_view bytes, Fallback fallback) {
+    // Pure ASCII holds no byte-order mark and decodes to itself under either
+    // fallback, so the lines are cut from the bytes without a decoded copy.
+    if (IsAscii(bytes)) return SplitLines(bytes);
     return SplitLines(DecodeText(bytes, fallback));
 }
 
@@ -107,6 +140,8 @@ std::string LinesToAnsiBytes(const std::vector<std::string>& lines) {
         text += line;
         text += "\r\n";
     }
+    // ASCII encodes to itself; only other text needs the code page.
+    if (IsAscii(text)) return text;
     return env::Utf8ToAnsi(text);
 }
 
