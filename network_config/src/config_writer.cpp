@@ -93,20 +93,13 @@ struct Step {
 std::vector<Step> PlanWrite(const EthList& list, const NodePaths& paths,
                             std::string_view scriptName) {
     std::vector<Step> steps;
-    std::vector<std::string> lines;
-    std::size_t addresses = 0;
     std::size_t dhcp = 0;
-    for (const auto& eth : list) {
-        addresses += eth->IPs.size();
-        dhcp += eth->blDHCP ? 1 : 0;
-    }
+    for (const auto& eth : list) dhcp += eth->blDHCP ? 1 : 0;
     steps.reserve(dhcp + 3);
-    lines.reserve(10 + addresses + dhcp + list.size());
-    AppendHeadLines(list, lines);
     for (const auto& eth : list) {
+        // The script names every client file, also one that cannot be
+        // written.
         if (!eth->blDHCP) continue;
-        // The script names the client file even when it cannot be written.
-        lines.push_back(DhcpClientLine(*eth));
         std::string path = paths.File(eth->strDriver + ".dhc");
         if (LeavesDirectory(eth->strDriver)) {
             steps.push_back(
@@ -122,8 +115,7 @@ std::vector<Step> PlanWrite(const EthList& list, const NodePaths& paths,
     if (!list.empty())
         steps.push_back({paths.File("sysctl0.cfg"), Sysctl0Bytes(*list.front()), {}});
     steps.push_back({paths.File("sysctl.cfg"), SysctlBytes(), {}});
-    for (const auto& eth : list) lines.push_back(DefaultRouteLine(*eth));
-    steps.push_back({paths.File(scriptName), LinesToAnsiBytes(lines), {}});
+    steps.push_back({paths.File(scriptName), ScriptBytes(list), {}});
     return steps;
 }
 

@@ -23,29 +23,90 @@ void AppendDecimal(std::string& line, unsigned value) {
     while (n > 0) line += digits[--n];
 }
 
-// Each line is sized once up front: appending piece by piece would grow the
-// string two or three times per line.
-std::string AddressLine(const EthInfo& eth, const IPInfo& ip) {
-    constexpr std::string_view kHead = "ifconfig.rta ";
-    constexpr std::string_view kTail = " add";
-    std::string line;
+void AppendAddressLine(std::string& out, const EthInfo& eth, const IPInfo& ip) {
+    out.append("ifconfig.rta ").append(eth.strDriver);
     if (ip.IP6().empty()) {
-        constexpr std::string_view kInet = " inet ";
-        constexpr std::string_view kMask = " netmask ";
-        line.reserve(kHead.size() + eth.strDriver.size() + kInet.size() + ip.IP4().size() +
-                     kMask.size() + ip.NetMask().size() + kTail.size());
-        line.append(kHead).append(eth.strDriver).append(kInet).append(ip.IP4());
-        line.append(kMask).append(ip.NetMask());
+        out.append(" inet ").append(ip.IP4()).append(" netmask ").append(ip.NetMask());
     } else {
-        constexpr std::string_view kInet6 = " inet6 ";
-        constexpr std::string_view kPrefix = " prefixlen ";
-        line.reserve(kHead.size() + eth.strDriver.size() + kInet6.size() + ip.IP6().size() +
-                     kPrefix.size() + 3 + kTail.size());
-        line.append(kHead).append(eth.strDriver).append(kInet6).append(ip.IP6()).append(kPrefix);
-        AppendDecimal(line, ip.Prefix());
+        out.append(" inet6 ").append(ip.IP6()).append(" prefixlen ");
+        AppendDecimal(out, ip.Prefix());
     }
-    line.append(kTail);
-    return line;
+    out.append(" add");
+}
+
+void AppendDhcpClientLine(std::string& out, const EthInfo& eth) {
+    out.append("dhclient.rta -c /etc/").append(eth.strDriver).append(".dhc ").append(eth.strDriver);
+}
+
+void AppendDefaultRouteLine(std::string& out, const EthInfo& eth) {
+    out.append("route.rta -q add default ");
+    if (eth.RouteV4() != "0.0.0.0") out.append(eth.RouteV4());
+}
+
+// Where the generated lines go: a string per line, or one text with CR LF
+// after every line.
+class ScriptOut {
+  public:
+    explicit ScriptOut(std::vector<std::string>& lines) : lines_(&lines) {}
+    explicit ScriptOut(std::string& text) : text_(&text) {}
+
+    // The string to append the next line to; End finishes the line.
+    std::string& Begin() {
+        if (text_ != nullptr) return *text_;
+        // Room for a typical line at once instead of growing it piece by piece.
+        std::string& line = lines_->emplace_back();
+        line.reserve(64);
+        return line;
+    }
+    void End() {
+        if (text_ != nullptr) text_->append("\r\n");
+    }
+    void Line(std::string_view line) {
+        Begin().append(line);
+        End();
+    }
+
+  private:
+    std::vector<std::string>* lines_ = nullptr;
+    std::string* text_ = nullptr;
+};
+
+// The whole script, in the writer's order.
+void Generate(const EthList& list, ScriptOut& out) {
+    out.Line(kHeader);
+    std::string& interfaces = out.Begin();
+    interfaces.append("istack.rta -i");
+    for (const auto& eth : list) interfaces.append(" ").append(eth->strDriver);
+    out.End();
+    out.Line("sysctl.rta -q -f /etc/sysctl0.cfg");
+    out.Line("sysctl.rta -q -f /etc/sysctl.cfg");
+    for (const auto& eth : list) {
+        for (const auto& ip : eth->IPs) {
+            AppendAddressLine(out.Begin(), *eth, *ip);
+            out.End();
+        }
+    }
+    out.Line(kNotice1);
+    out.Line(kNotice2);
+    out.Line("# end inetdiag");
+    out.Line("");
+    out.Line("ifconfig.rta lo0 inet 127.0.0.1 netmask 255.0.0.0");
+    out.Line("ifconfig.rta lo0 inet6 fe80::1 prefixlen 64");
+    for (const auto& eth : list) {
+        if (!eth->blDHCP) continue;
+        AppendDhcpClientLine(out.Begin(), *eth);
+        out.End();
+    }
+    for (const auto& eth : list) {
+        AppendDefaultRouteLine(out.Begin(), *eth);
+        out.End();
+    }
+}
+
+std::size_t LineCount(const EthList& list) {
+    std::size_t lines = 10 + list.size();
+    for (const auto& eth : list) lines += eth->IPs.size() + (eth->blDHCP ? 1 : 0);
+    return lines;
 }
 
 }  // namespace
@@ -73,54 +134,22 @@ LineKind Recognise(std::string_view line) {
     }
 }
 
-void AppendHeadLines(const EthList& list, std::vector<std::string>& lines) {
-    lines.emplace_back(kHeader);
-    std::string interfaces = "istack.rta -i";
-    for (const auto& eth : list) interfaces.append(" ").append(eth->strDriver);
-    lines.push_back(std::move(interfaces));
-    lines.emplace_back("sysctl.rta -q -f /etc/sysctl0.cfg");
-    lines.emplace_back("sysctl.rta -q -f /etc/sysctl.cfg");
-    for (const auto& eth : list) {
-        for (const auto& ip : eth->IPs) lines.push_back(AddressLine(*eth, *ip));
-    }
-    lines.emplace_back(kNotice1);
-    lines.emplace_back(kNotice2);
-    lines.emplace_back("# end inetdiag");
-    lines.emplace_back();
-    lines.emplace_back("ifconfig.rta lo0 inet 127.0.0.1 netmask 255.0.0.0");
-    lines.emplace_back("ifconfig.rta lo0 inet6 fe80::1 prefixlen 64");
-}
-
-std::string DhcpClientLine(const EthInfo& eth) {
-    constexpr std::string_view kHead = "dhclient.rta -c /etc/";
-    constexpr std::string_view kMiddle = ".dhc ";
-    std::string line;
-    line.reserve(kHead.size() + 2 * eth.strDriver.size() + kMiddle.size());
-    line.append(kHead).append(eth.strDriver).append(kMiddle).append(eth.strDriver);
-    return line;
-}
-
-std::string DefaultRouteLine(const EthInfo& eth) {
-    constexpr std::string_view kHead = "route.rta -q add default ";
-    const bool none = eth.RouteV4() == "0.0.0.0";
-    std::string line;
-    line.reserve(kHead.size() + (none ? 0 : eth.RouteV4().size()));
-    line.append(kHead);
-    if (!none) line.append(eth.RouteV4());
-    return line;
-}
-
 std::vector<std::string> ScriptLines(const EthList& list) {
     std::vector<std::string> lines;
-    std::size_t addresses = 0;
-    for (const auto& eth : list) addresses += eth->IPs.size();
-    lines.reserve(10 + addresses + 2 * list.size());
-    AppendHeadLines(list, lines);
-    for (const auto& eth : list) {
-        if (eth->blDHCP) lines.push_back(DhcpClientLine(*eth));
-    }
-    for (const auto& eth : list) lines.push_back(DefaultRouteLine(*eth));
+    lines.reserve(LineCount(list));
+    ScriptOut out(lines);
+    Generate(list, out);
     return lines;
+}
+
+std::string ScriptBytes(const EthList& list) {
+    // Lines average well under 64 bytes; a longer script grows the string a
+    // few times, which costs less than measuring every line first.
+    std::string text;
+    text.reserve(64 * LineCount(list));
+    ScriptOut out(text);
+    Generate(list, out);
+    return TextToAnsiBytes(std::move(text));
 }
 
 }  // namespace Linkplan::detail

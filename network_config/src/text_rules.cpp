@@ -1,6 +1,5 @@
 #include "text_rules.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -13,46 +12,61 @@ namespace {
 
 bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+// The bytes of word equal to c, each marked by its high bit: XOR turns them
+// into zero bytes, and a byte is zero exactly when neither its low seven bits
+// carried into the high bit nor the high bit was set.
+std::uint64_t MatchingBytes(std::uint64_t word, char c) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    word ^= kOnes * static_cast<unsigned char>(c);
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
 
-// The offset of the first byte equal to c in [p, end), or end - p. Eight
-// bytes at a time on little-endian machines: a byte equal to c is zero after
-// the XOR, and the borrow trick marks zero bytes in their high bit. A false
-// mark can only follow a true one, so the lowest mark is the first match.
-std::size_t FindByte(const char* p, const char* end, char c) {
-    const char* q = p;
-    if constexpr (std::endian::native != std::endian::little) {
-        while (q != end && *q != c) ++q;
-        return static_cast<std::size_t>(q - p);
-    }
-    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
-    for (; end - q >= 8; q += 8) {
+// How many bytes of text equal c.
+std::size_t CountByte(std::string_view text, char c) {
+    const char* const data = text.data();
+    const std::size_t n = text.size();
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, q, sizeof word);
-        word ^= pattern;
-        const std::uint64_t marks = (word - kOnes) & ~word & kHighs;
-        if (marks != 0) {
-            return static_cast<std::size_t>(q - p) +
-                   static_cast<std::size_t>(std::countr_zero(marks) / 8);
-        }
+        std::memcpy(&word, data + i, sizeof word);
+        // Marks are few, and a loop avoids the library call that popcount
+        // becomes without a CPU-specific build.
+        for (std::uint64_t marks = MatchingBytes(word, c); marks != 0; marks &= marks - 1) ++count;
     }
-    while (q != end && *q != c) ++q;
-    return static_cast<std::size_t>(q - p);
+    for (; i < n; ++i) count += data[i] == c ? 1 : 0;
+    return count;
 }
 
 }  // namespace
 
 void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
     out.clear();
-    const char* start = text.data();
-    const char* const end = start + text.size();
-    for (;;) {
-        const std::size_t n = FindByte(start, end, sep);
-        out.emplace_back(start, n);
-        if (start + n == end) break;
-        start += n + 1;
+    const char* const data = text.data();
+    const std::size_t n = text.size();
+    std::size_t start = 0;
+    std::size_t i = 0;
+    // Eight bytes at a time on little-endian machines, where the lowest mark
+    // is the first byte in memory; pieces are short, so a search call per
+    // piece would cost more than the scan.
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            for (std::uint64_t marks = MatchingBytes(word, sep); marks != 0; marks &= marks - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marks) / 8);
+                out.emplace_back(data + start, at - start);
+                start = at + 1;
+            }
+        }
     }
+    for (; i < n; ++i) {
+        if (data[i] != sep) continue;
+        out.emplace_back(data + start, i - start);
+        start = i + 1;
+    }
+    out.emplace_back(data + start, n - start);
 }
 
 std::vector<std::string_view> Split(std::string_view text, char sep) {
@@ -99,7 +113,7 @@ std::string DecodeText(std::string_view bytes, Fallback fallback) {
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     if (text.empty()) return lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    lines.reserve(CountByte(text, '\n') + 1);
     const char* p = text.data();
     const char* const end = p + text.size();
     auto next = [end](const char* from, char c) {
@@ -140,6 +154,10 @@ std::string LinesToAnsiBytes(const std::vector<std::string>& lines) {
         text += line;
         text += "\r\n";
     }
+    return TextToAnsiBytes(std::move(text));
+}
+
+std::string TextToAnsiBytes(std::string text) {
     // ASCII encodes to itself; only other text needs the code page.
     if (IsAscii(text)) return text;
     return env::Utf8ToAnsi(text);

@@ -17,6 +17,8 @@ namespace Linkplan::detail {
 // reader asks it several times for every line.
 inline bool PrefixMatch(std::string_view text, std::string_view word) {
     if (text.empty() || text.size() < word.size()) return false;
+    // Most lines spell the word as the rules do.
+    if (text.substr(0, word.size()) == word) return true;
     for (std::size_t i = 0; i < word.size(); ++i) {
         const char a = text[i];
         const char b = word[i];
@@ -67,5 +69,7 @@ std::vector<std::string> BytesToLines(std::string_view bytes, Fallback fallback)
 // Every line followed by CR LF, encoded in the ANSI code page ("?" for what it
 // cannot hold), no byte-order mark.
 std::string LinesToAnsiBytes(const std::vector<std::string>& lines);
+// The same for text whose lines already end in CR LF.
+std::string TextToAnsiBytes(std::string text);
 
 }  // namespace Linkplan::detail
