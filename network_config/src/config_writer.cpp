@@ -40,7 +40,13 @@ const std::string& DhcpClientFileBytes() {
 }
 
 bool BreaksLine(std::string_view value) {
-    return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    // A plain scan: CR, LF and NUL are all at most CR, so one comparison
+    // clears almost every character.
+    for (const char c : value) {
+        if (static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0'))
+            return true;
+    }
+    return false;
 }
 
 // The script is executed by the node and sysctl0.cfg sets kernel variables: a
