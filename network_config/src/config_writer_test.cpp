@@ -128,7 +128,8 @@ TEST(WriteNode, ScriptLinesAreTheLinesWritten) {
     node.cfg.fnCheck_Parameter(
         {"driver:caf\xC3\xA9\xC4\x81;ipv4:192.0.2.10;netmask:255.255.255.0;dhcp:1",
          "driver:ie1g0;dhcp:1;defaultroutev4:192.0.2.1", "driver:e1000"});
-    node.cfg.liaEth->at(1)->IPs.push_back(std::make_shared<IPInfo>("2001:db8::10", std::uint8_t{7}));
+    node.cfg.liaEth->at(1)->IPs.push_back(
+        std::make_shared<IPInfo>("2001:db8::10", std::uint8_t{7}));
     EXPECT_TRUE(node.Write());
     EXPECT_EQ(node.Get("netload.cfg"),
               detail::LinesToAnsiBytes(detail::ScriptLines(*node.cfg.liaEth)));

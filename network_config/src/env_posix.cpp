@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
-#include <utility>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "codepage_1252.h"
