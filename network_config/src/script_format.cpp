@@ -1,5 +1,8 @@
 #include "script_format.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "text_rules.h"
 
 namespace Linkplan::detail {
@@ -12,93 +15,131 @@ constexpr std::string_view kNotice1 =
     "# Do not modify directly, changes may be lost. User changes should go in";
 constexpr std::string_view kNotice2 = "# netuser0.cfg and netuser.cfg";
 
-// Appends the decimal digits of a prefix length.
-void AppendDecimal(std::string& line, unsigned value) {
-    char digits[3];
-    std::size_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (n > 0) line += digits[--n];
-}
+// Where the generated lines go. A sink has Begin(size) to start a line of
+// about size bytes, Put(text) to add to it and End() to finish it.
 
-void AppendAddressLine(std::string& out, const EthInfo& eth, const IPInfo& ip) {
-    out.append("ifconfig.rta ").append(eth.strDriver);
-    if (ip.IP6().empty()) {
-        out.append(" inet ").append(ip.IP4()).append(" netmask ").append(ip.NetMask());
-    } else {
-        out.append(" inet6 ").append(ip.IP6()).append(" prefixlen ");
-        AppendDecimal(out, ip.Prefix());
-    }
-    out.append(" add");
-}
-
-void AppendDhcpClientLine(std::string& out, const EthInfo& eth) {
-    out.append("dhclient.rta -c /etc/").append(eth.strDriver).append(".dhc ").append(eth.strDriver);
-}
-
-void AppendDefaultRouteLine(std::string& out, const EthInfo& eth) {
-    out.append("route.rta -q add default ");
-    if (eth.RouteV4() != "0.0.0.0") out.append(eth.RouteV4());
-}
-
-// Where the generated lines go: a string per line, or one text with CR LF
-// after every line.
-class ScriptOut {
+// A string per line.
+class LinesSink {
   public:
-    explicit ScriptOut(std::vector<std::string>& lines) : lines_(&lines) {}
-    explicit ScriptOut(std::string& text) : text_(&text) {}
+    explicit LinesSink(std::vector<std::string>& lines) : lines_(lines) {}
+    void Begin(std::size_t size) {
+        line_ = &lines_.emplace_back();
+        line_->reserve(size);
+    }
+    void Put(std::string_view text) { line_->append(text); }
+    void End() {}
 
-    // The string to append the next line to; End finishes the line.
-    std::string& Begin() {
-        if (text_ != nullptr) return *text_;
-        // Room for a typical line at once instead of growing it piece by piece.
-        std::string& line = lines_->emplace_back();
-        line.reserve(64);
-        return line;
+  private:
+    std::vector<std::string>& lines_;
+    std::string* line_ = nullptr;
+};
+
+// One text with CR LF after every line. The buffer is kept ahead of the
+// text, so that most pieces are copied without a call that checks and grows
+// the string.
+class TextSink {
+  public:
+    explicit TextSink(std::size_t size) : buffer_(size, '\0') {}
+    void Begin(std::size_t size) { Room(size + 2); }
+    void Put(std::string_view text) {
+        Room(text.size());
+        std::memcpy(buffer_.data() + size_, text.data(), text.size());
+        size_ += text.size();
     }
-    void End() {
-        if (text_ != nullptr) text_->append("\r\n");
-    }
-    void Line(std::string_view line) {
-        Begin().append(line);
-        End();
+    void End() { Put("\r\n"); }
+    std::string Take() {
+        buffer_.resize(size_);
+        return std::move(buffer_);
     }
 
   private:
-    std::vector<std::string>* lines_ = nullptr;
-    std::string* text_ = nullptr;
+    void Room(std::size_t more) {
+        if (buffer_.size() - size_ < more)
+            buffer_.resize(std::max(2 * buffer_.size(), size_ + more));
+    }
+
+    std::string buffer_;
+    std::size_t size_ = 0;
 };
 
-// The whole script, in the writer's order.
-void Generate(const EthList& list, ScriptOut& out) {
-    out.Line(kHeader);
-    std::string& interfaces = out.Begin();
-    interfaces.append("istack.rta -i");
-    for (const auto& eth : list) interfaces.append(" ").append(eth->strDriver);
+// The decimal digits of a prefix length.
+std::string_view Decimal(unsigned value, char (&digits)[3]) {
+    std::size_t n = 3;
+    do {
+        digits[--n] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n > 0);
+    return {digits + n, 3 - n};
+}
+
+template <typename Sink>
+void Line(Sink& out, std::string_view line) {
+    out.Begin(line.size());
+    out.Put(line);
     out.End();
-    out.Line("sysctl.rta -q -f /etc/sysctl0.cfg");
-    out.Line("sysctl.rta -q -f /etc/sysctl.cfg");
-    for (const auto& eth : list) {
-        for (const auto& ip : eth->IPs) {
-            AppendAddressLine(out.Begin(), *eth, *ip);
-            out.End();
-        }
+}
+
+template <typename Sink>
+void AddressLine(Sink& out, const EthInfo& eth, const IPInfo& ip) {
+    if (ip.IP6().empty()) {
+        out.Begin(eth.strDriver.size() + ip.IP4().size() + ip.NetMask().size() + 32);
+        out.Put("ifconfig.rta ");
+        out.Put(eth.strDriver);
+        out.Put(" inet ");
+        out.Put(ip.IP4());
+        out.Put(" netmask ");
+        out.Put(ip.NetMask());
+    } else {
+        char digits[3];
+        out.Begin(eth.strDriver.size() + ip.IP6().size() + 40);
+        out.Put("ifconfig.rta ");
+        out.Put(eth.strDriver);
+        out.Put(" inet6 ");
+        out.Put(ip.IP6());
+        out.Put(" prefixlen ");
+        out.Put(Decimal(ip.Prefix(), digits));
     }
-    out.Line(kNotice1);
-    out.Line(kNotice2);
-    out.Line("# end inetdiag");
-    out.Line("");
-    out.Line("ifconfig.rta lo0 inet 127.0.0.1 netmask 255.0.0.0");
-    out.Line("ifconfig.rta lo0 inet6 fe80::1 prefixlen 64");
+    out.Put(" add");
+    out.End();
+}
+
+// The whole script, in the writer's order.
+template <typename Sink>
+void Generate(const EthList& list, Sink& out) {
+    Line(out, kHeader);
+    std::size_t size = 16;
+    for (const auto& eth : list) size += 1 + eth->strDriver.size();
+    out.Begin(size);
+    out.Put("istack.rta -i");
+    for (const auto& eth : list) {
+        out.Put(" ");
+        out.Put(eth->strDriver);
+    }
+    out.End();
+    Line(out, "sysctl.rta -q -f /etc/sysctl0.cfg");
+    Line(out, "sysctl.rta -q -f /etc/sysctl.cfg");
+    for (const auto& eth : list) {
+        for (const auto& ip : eth->IPs) AddressLine(out, *eth, *ip);
+    }
+    Line(out, kNotice1);
+    Line(out, kNotice2);
+    Line(out, "# end inetdiag");
+    Line(out, "");
+    Line(out, "ifconfig.rta lo0 inet 127.0.0.1 netmask 255.0.0.0");
+    Line(out, "ifconfig.rta lo0 inet6 fe80::1 prefixlen 64");
     for (const auto& eth : list) {
         if (!eth->blDHCP) continue;
-        AppendDhcpClientLine(out.Begin(), *eth);
+        out.Begin(2 * eth->strDriver.size() + 32);
+        out.Put("dhclient.rta -c /etc/");
+        out.Put(eth->strDriver);
+        out.Put(".dhc ");
+        out.Put(eth->strDriver);
         out.End();
     }
     for (const auto& eth : list) {
-        AppendDefaultRouteLine(out.Begin(), *eth);
+        out.Begin(eth->RouteV4().size() + 32);
+        out.Put("route.rta -q add default ");
+        if (eth->RouteV4() != "0.0.0.0") out.Put(eth->RouteV4());
         out.End();
     }
 }
@@ -137,19 +178,17 @@ LineKind Recognise(std::string_view line) {
 std::vector<std::string> ScriptLines(const EthList& list) {
     std::vector<std::string> lines;
     lines.reserve(LineCount(list));
-    ScriptOut out(lines);
+    LinesSink out(lines);
     Generate(list, out);
     return lines;
 }
 
 std::string ScriptBytes(const EthList& list) {
-    // Lines average well under 64 bytes; a longer script grows the string a
+    // Lines average well under 64 bytes; a longer script grows the buffer a
     // few times, which costs less than measuring every line first.
-    std::string text;
-    text.reserve(64 * LineCount(list));
-    ScriptOut out(text);
+    TextSink out(64 * LineCount(list));
     Generate(list, out);
-    return TextToAnsiBytes(std::move(text));
+    return TextToAnsiBytes(out.Take());
 }
 
 }  // namespace Linkplan::detail
