@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "script_format.h"
 #include "testing/describe.h"
 #include "testing/temp_node.h"
+#include "text_rules.h"
 
 namespace Linkplan {
 namespace {
@@ -117,6 +119,20 @@ TEST(WriteNode, ScriptIsAnsiAndHostFilesUtf8) {
     EXPECT_TRUE(node.Write());
     EXPECT_NE(node.Get("netload.cfg").find("istack.rta -i caf\xE9?\r\n"), std::string::npos);
     EXPECT_EQ(node.Get("sysctl0.cfg").substr(0, 22), "kern.hostname=M\xC3\xBCller\n");
+}
+
+// The preview of dropped lines compares against ScriptLines, while the writer
+// builds the script's bytes in one piece: both must give the same script.
+TEST(WriteNode, ScriptLinesAreTheLinesWritten) {
+    TempNode node;
+    node.cfg.fnCheck_Parameter(
+        {"driver:caf\xC3\xA9\xC4\x81;ipv4:192.0.2.10;netmask:255.255.255.0;dhcp:1",
+         "driver:ie1g0;dhcp:1;defaultroutev4:192.0.2.1", "driver:e1000"});
+    node.cfg.liaEth->at(1)->IPs.push_back(
+        std::make_shared<IPInfo>("2001:db8::10", std::uint8_t{7}));
+    EXPECT_TRUE(node.Write());
+    EXPECT_EQ(node.Get("netload.cfg"),
+              detail::LinesToAnsiBytes(detail::ScriptLines(*node.cfg.liaEth)));
 }
 
 TEST(WriteNode, AbsentListIsAnErrorBeforeAnythingHappens) {

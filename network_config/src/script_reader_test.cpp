@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "istack.rta -i eth0 eth0\nifconfig.rta eth0 inet 192.0.2.1 netmask m add\n"
                    "dhclient.rta -c /etc/eth0.dhc eth0",
                    "'eth0' dhcp gw=0.0.0.0 192.0.2.1/m | 'eth0' gw=0.0.0.0 192.0.2.1/m"},
+        ScriptCase{"ThreeOfOneNameEachGetTheAddress",
+                   "istack.rta -i e e e\nifconfig.rta e inet 192.0.2.1 netmask m add",
+                   "'e' gw=0.0.0.0 192.0.2.1/m | 'e' gw=0.0.0.0 192.0.2.1/m | "
+                   "'e' gw=0.0.0.0 192.0.2.1/m"},
         ScriptCase{"TwoListLinesAppend", "istack.rta -i a\nistack.rta -i b",
                    "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0"},
         ScriptCase{"ListInCapitalsSkipsOptionAndCommandLikePieces",
@@ -157,6 +161,31 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"NothingListedNeedsNoPieces",
                    "ifconfig.rta\ndhclient.rta -c\nroute.rta -q add default", ""}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Many interfaces over several list lines, named in another order by the
+// address lines: each address goes to the interface of its name, also after
+// the index of names has grown.
+TEST(ReadScript, ManyInterfacesFindTheirAddresses) {
+    std::string text;
+    for (int line = 0; line < 3; ++line) {
+        text += "istack.rta -i";
+        for (int i = 0; i < 40; ++i) text += " n" + std::to_string(line * 40 + i);
+        text += "\r\n";
+    }
+    for (int i = 119; i >= 0; --i)
+        text += "ifconfig.rta n" + std::to_string(i) + " inet 10.0.0." + std::to_string(i) +
+                " netmask m add\r\n";
+    TempNode node;
+    node.Put("netload.cfg", text);
+    ASSERT_TRUE(node.Read());
+    const auto& list = *node.cfg.liaEth;
+    ASSERT_EQ(list.size(), 120u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ASSERT_EQ(list[i]->IPs.size(), 1u) << i;
+        EXPECT_EQ(list[i]->strDriver, "n" + std::to_string(i));
+        EXPECT_EQ(list[i]->IPs[0]->IP4(), "10.0.0." + std::to_string(i));
+    }
+}
 
 TEST(ReadScript, IfconfigAloneWithAListIsAnError) {
     TempNode node;
