@@ -2,6 +2,7 @@
 // script, each replaced atomically.
 
 #include "Linkplan/net_cfg.h"
+#include "Linkplan/preview.h"
 #include "debug_log.h"
 #include "env.h"
 #include "error_text.h"
@@ -39,15 +40,20 @@ bool BreaksLine(std::string_view value) {
 
 // The script is executed by the node and sysctl0.cfg sets kernel variables: a
 // line break or NUL in a value would add commands or settings of its own.
-void CheckModel(const EthList& list) {
+void CheckModel(const std::optional<EthList>& lia) {
+    if (!lia) {
+        throw Error(
+            "fnWrite_Net7Cfg: there is no interface list; read the node or apply parameters first");
+    }
+    const EthList& list = *lia;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const EthInfo* eth = list[i].get();
-        const std::string where = "interface " + std::to_string(i + 1);
-        if (eth == nullptr) throw Error("fnWrite_Net7Cfg: " + where + " of the list is null");
-        auto check = [&](std::string_view value, const char* field) {
+        const std::string where = "fnWrite_Net7Cfg: interface " + std::to_string(i + 1);
+        if (eth == nullptr) throw Error(where + " of the list is null");
+        auto check = [&](std::string_view value, const std::string& field) {
             if (BreaksLine(value)) {
-                throw Error("fnWrite_Net7Cfg: " + where + " (" + Quote(eth->strDriver) + "): the " +
-                            field + " " + Quote(value) + " holds a line break or NUL");
+                throw Error(where + " (" + Quote(eth->strDriver) + "): the " + field + " " +
+                            Quote(value) + " holds a line break or NUL");
             }
         };
         check(eth->strDriver, "driver name (strDriver)");
@@ -57,13 +63,11 @@ void CheckModel(const EthList& list) {
         for (std::size_t k = 0; k < eth->IPs.size(); ++k) {
             const IPInfo* ip = eth->IPs[k].get();
             const std::string field = "address " + std::to_string(k + 1);
-            if (ip == nullptr) {
-                throw Error("fnWrite_Net7Cfg: " + where + " (" + Quote(eth->strDriver) +
-                            "): " + field + " is null");
-            }
-            check(ip->IP4(), (field + " IPv4 address (IP4)").c_str());
-            check(ip->NetMask(), (field + " net mask (NetMask)").c_str());
-            check(ip->IP6(), (field + " IPv6 address (IP6)").c_str());
+            if (ip == nullptr)
+                throw Error(where + " (" + Quote(eth->strDriver) + "): " + field + " is null");
+            check(ip->IP4(), field + " IPv4 address (IP4)");
+            check(ip->NetMask(), field + " net mask (NetMask)");
+            check(ip->IP6(), field + " IPv6 address (IP6)");
         }
     }
 }
@@ -74,72 +78,93 @@ bool LeavesDirectory(std::string_view driver) {
     return driver.find_first_of("/\\:") != std::string_view::npos;
 }
 
-class NodeWriter {
-  public:
-    NodeWriter(const NodePaths& paths, const DebugSink& sink) : paths_(paths), sink_(sink) {}
-
-    // Replaces one file of the node. A missing etc directory is logged, then
-    // created with its parents, and the write tried once more.
-    bool Write(const std::string& path, std::string_view bytes) {
-        auto status = env::ReplaceFile(path, bytes);
-        if (status.ok()) return true;
-        Log(sink_, status.description);
-        if (status.code != env::IoStatus::Code::kMissingDirectory) return false;
-        if (status = env::CreateDirectories(paths_.etcDir); !status.ok()) {
-            Log(sink_, status.description);
-            return false;
-        }
-        if (status = env::ReplaceFile(path, bytes); !status.ok()) {
-            Log(sink_, status.description);
-            return false;
-        }
-        return true;
-    }
-
-    void Skip(const std::string& path, const std::string& why) {
-        Log(sink_, env::NativePath(path) + ": not written: " + why);
-    }
-
-  private:
-    const NodePaths& paths_;
-    const DebugSink& sink_;
+// One step of a write: a file with its bytes, or a file refused with a reason.
+struct Step {
+    std::string path;  // as composed
+    std::string bytes;
+    std::string refusal;
 };
 
-}  // namespace
-
-bool NetCfg::fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant) {
-    if (!liaEth) {
-        throw Error(
-            "fnWrite_Net7Cfg: there is no interface list; read the node or apply parameters first");
-    }
-    const EthList& list = *liaEth;
-    CheckModel(list);
-
-    const NodePaths paths(strINtimeCfg, strNode, strEtc);
-    blRemnant = !list.empty();
-    NodeWriter writer(paths, debugSink);
-
+// The files of a write in the order they are written, netload.cfg last.
+std::vector<Step> PlanWrite(const EthList& list, const NodePaths& paths,
+                            std::string_view scriptName) {
+    std::vector<Step> steps;
     std::vector<std::string> lines;
     AppendHeadLines(list, lines);
     std::string dhcpBytes;
     for (const auto& eth : list) {
         if (!eth->blDHCP) continue;
+        // The script names the client file even when it cannot be written.
         lines.push_back(DhcpClientLine(*eth));
-        const std::string path = paths.File(eth->strDriver + ".dhc");
+        std::string path = paths.File(eth->strDriver + ".dhc");
         if (LeavesDirectory(eth->strDriver)) {
-            writer.Skip(
-                path, "the driver name " + Quote(eth->strDriver) + " holds \"/\", \"\\\" or \":\"");
+            steps.push_back(
+                {std::move(path),
+                 {},
+                 "the driver name " + Quote(eth->strDriver) + " holds \"/\", \"\\\" or \":\""});
             continue;
         }
         if (dhcpBytes.empty()) dhcpBytes = LinesToAnsiBytes(DhcpClientFileLines());
-        writer.Write(path, dhcpBytes);
+        steps.push_back({std::move(path), dhcpBytes, {}});
     }
     // The reader fills the first interface from sysctl0.cfg, so the file is
     // written from the first interface: the names read are the names written.
-    if (!list.empty()) writer.Write(paths.File("sysctl0.cfg"), Sysctl0Bytes(*list.front()));
-    writer.Write(paths.File("sysctl.cfg"), SysctlBytes());
+    if (!list.empty())
+        steps.push_back({paths.File("sysctl0.cfg"), Sysctl0Bytes(*list.front()), {}});
+    steps.push_back({paths.File("sysctl.cfg"), SysctlBytes(), {}});
     for (const auto& eth : list) lines.push_back(DefaultRouteLine(*eth));
-    return writer.Write(paths.File(strNet7CfgFile), LinesToAnsiBytes(lines));
+    steps.push_back({paths.File(scriptName), LinesToAnsiBytes(lines), {}});
+    return steps;
+}
+
+// Replaces one file of the node. A missing etc directory is logged, then
+// created with its parents, and the write tried once more.
+bool WriteFile(const Step& step, const NodePaths& paths, const DebugSink& sink) {
+    if (!step.refusal.empty()) {
+        Log(sink, env::NativePath(step.path) + ": not written: " + step.refusal);
+        return false;
+    }
+    auto status = env::ReplaceFile(step.path, step.bytes);
+    if (status.ok()) return true;
+    Log(sink, status.description);
+    if (status.code != env::IoStatus::Code::kMissingDirectory) return false;
+    if (status = env::CreateDirectories(paths.etcDir); !status.ok()) {
+        Log(sink, status.description);
+        return false;
+    }
+    if (status = env::ReplaceFile(step.path, step.bytes); !status.ok()) {
+        Log(sink, status.description);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool NetCfg::fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant) {
+    CheckModel(liaEth);
+    const NodePaths paths(strINtimeCfg, strNode, strEtc);
+    blRemnant = !liaEth->empty();
+    const std::vector<Step> steps = PlanWrite(*liaEth, paths, strNet7CfgFile);
+    // Only the script decides the result; the other files are written as far
+    // as possible.
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) WriteFile(steps[i], paths, debugSink);
+    return WriteFile(steps.back(), paths, debugSink);
+}
+
+std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::string_view strNode) {
+    CheckModel(cfg.liaEth);
+    const NodePaths paths(cfg.strINtimeCfg, strNode, cfg.strEtc);
+    std::vector<PlannedFile> files;
+    for (auto& step : PlanWrite(*cfg.liaEth, paths, cfg.strNet7CfgFile)) {
+        if (step.refusal.empty())
+            files.push_back({env::NativePath(step.path), std::move(step.bytes)});
+    }
+    return files;
+}
+
+std::string NodeFilePath(const NetCfg& cfg, std::string_view strNode, std::string_view file) {
+    return env::NativePath(NodePaths(cfg.strINtimeCfg, strNode, cfg.strEtc).File(file));
 }
 
 }  // namespace Linkplan

@@ -30,14 +30,16 @@ NetCfg::NetCfg()
 
 namespace detail {
 
-ModelAccess::Names ModelAccess::DefaultNames() {
-    const std::string computer = env::ComputerName();
+ModelAccess::Names ModelAccess::NamesFor(std::string_view computer,
+                                         const std::function<std::string()>& user) {
     std::vector<std::string_view> pieces = Split(computer, '-');
     if (pieces.size() < 2) pieces = Split(computer, '_');
-    if (pieces.size() < 2) {
-        return {computer, env::UserName()};
-    }
+    if (pieces.size() < 2) return {std::string(computer), user()};
     return {std::string(pieces[0]), std::string(pieces[1])};
+}
+
+ModelAccess::Names ModelAccess::DefaultNames() {
+    return NamesFor(env::ComputerName(), [] { return env::UserName(); });
 }
 
 }  // namespace detail

@@ -9,6 +9,10 @@ namespace Linkplan::detail {
 struct ModelAccess {
     using Names = EthInfo::DefaultNames;
 
+    // The names for a computer name: its pieces split at "-", else at "_",
+    // else the computer name and the user's name (asked for only then).
+    static Names NamesFor(std::string_view computer, const std::function<std::string()>& user);
+
     // The default host and domain name of a new interface, from the
     // computer's name (and the user's name when it has neither "-" nor "_").
     static Names DefaultNames();

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "testing/describe.h"
+
+namespace Linkplan {
+namespace {
+
+using testing::Describe;
+using Params = std::vector<std::string>;
+
+std::shared_ptr<EthInfo> Eth(const char* driver) { return std::make_shared<EthInfo>(driver); }
+
+TEST(Parameters, TheDocumentedExample) {
+    NetCfg cfg;
+    cfg.fnCheck_Parameter(
+        {"driver:eth0;ipv4:192.0.2.10;netmask:255.255.255.0;dhcp:0;defaultroutev4:192.0.2.1"});
+    EXPECT_EQ(Describe(cfg), "'eth0' gw=192.0.2.1 192.0.2.10/255.255.255.0");
+    cfg.fnCheck_Parameter({"remove:eth0"});
+    EXPECT_EQ(Describe(cfg), "");
+}
+
+TEST(Parameters, EmptyArrayCreatesTheListOnlyWhenAbsent) {
+    NetCfg cfg;
+    cfg.fnCheck_Parameter(Params{});
+    ASSERT_TRUE(cfg.liaEth.has_value());
+    cfg.liaEth->push_back(Eth("kept"));
+    cfg.fnCheck_Parameter(Params{});
+    EXPECT_EQ(Describe(cfg), "'kept' gw=0.0.0.0");
+}
+
+struct ParamCase {
+    const char* name;
+    Params params;
+    const char* model;  // starting from interfaces a, b, a (in this order)
+};
+
+class ParameterCases : public ::testing::TestWithParam<ParamCase> {};
+
+TEST_P(ParameterCases, ChangeTheModel) {
+    NetCfg cfg;
+    cfg.liaEth.emplace();
+    for (const char* d : {"a", "b", "a"}) cfg.liaEth->push_back(Eth(d));
+    cfg.fnCheck_Parameter(GetParam().params);
+    EXPECT_EQ(Describe(cfg), GetParam().model);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, ParameterCases,
+    ::testing::Values(
+        ParamCase{"ExistingNameSelectsTheLastOfIt",
+                  {"driver:a;dhcp:1"},
+                  "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0 | 'a' dhcp gw=0.0.0.0"},
+        ParamCase{
+            "NewNameIsAppended",
+            {"driver:c;ipv4:10.0.0.1"},
+            "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0 | 'a' gw=0.0.0.0 | 'c' gw=0.0.0.0 10.0.0.1/0.0.0.0"},
+        ParamCase{
+            "Ipv4AlwaysAppends",
+            {"driver:b;ipv4:1.1.1.1", "driver:b;ipv4:1.1.1.1"},
+            "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0 1.1.1.1/0.0.0.0 1.1.1.1/0.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"NetmaskFollowsTheLastAddressAcrossInterfaces",
+                  {"driver:b;ipv4:1.1.1.1", "driver:a;netmask:255.0.0.0"},
+                  "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0 1.1.1.1/255.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"NetmaskWithoutAddressDoesNothing",
+                  {"driver:b;netmask:255.0.0.0;netmask"},
+                  "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"DhcpValues",
+                  {"driver:b;dhcp:255", "driver:c;dhcp: +1 ", "driver:c;dhcp:0"},
+                  "'a' gw=0.0.0.0 | 'b' dhcp gw=0.0.0.0 | 'a' gw=0.0.0.0 | 'c' gw=0.0.0.0"},
+        ParamCase{"EmptyGatewayIsAGateway",
+                  {"driver:b;defaultroutev4:"},
+                  "'a' gw=0.0.0.0 | 'b' gw= | 'a' gw=0.0.0.0"},
+        ParamCase{"SecondColonIsDropped",
+                  {"driver:b;ipv4:fe80::1"},
+                  "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0 fe80/0.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"UnknownKeywordsAndKeywordCaseDoNothing",
+                  {"DRIVER:x", "driver:b;IPV4:1.1.1.1;mtu:9000;dhcp:1"},
+                  "'a' gw=0.0.0.0 | 'b' dhcp gw=0.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"OtherBeginningsAreIgnored",
+                  {"ipv4:1.1.1.1", " driver:x", "", "removed"},
+                  "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"RemoveTakesTheFirstOfTheNameOnly",
+                  {"remove:a;remove:b"},
+                  "'b' gw=0.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"RemoveInCapitalsDoesNothing",
+                  {"REMOVE:a"},
+                  "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"RemoveOfAnUnknownNameChangesNothing",
+                  {"remove:zz"},
+                  "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"RemovedInterfaceStaysCurrent",
+                  {"remove:b", "drivers;dhcp:1"},
+                  "'a' gw=0.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"CurrentCarriesOverToTheNextString",
+                  {"driver:b", "driverless;dhcp:1"},
+                  "'a' gw=0.0.0.0 | 'b' dhcp gw=0.0.0.0 | 'a' gw=0.0.0.0"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct ParamErrorCase {
+    const char* name;
+    Params params;
+    const char* message;
+    const char* model;  // what the strings before the error left
+};
+
+class ParameterErrors : public ::testing::TestWithParam<ParamErrorCase> {};
+
+TEST_P(ParameterErrors, StopWithAMessageAndKeepEarlierChanges) {
+    NetCfg cfg;
+    try {
+        cfg.fnCheck_Parameter(GetParam().params);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+    EXPECT_EQ(Describe(cfg), GetParam().model);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, ParameterErrors,
+    ::testing::Values(
+        ParamErrorCase{"DriverWithoutValue",
+                       {"driver:a;dhcp:1", "driver"},
+                       "parameter 2 \"driver\", piece \"driver\": has no value (no \":\")",
+                       "'a' dhcp gw=0.0.0.0"},
+        ParamErrorCase{"Ipv4WithoutInterface",
+                       {"driverx;ipv4:1.1.1.1"},
+                       "parameter 1 \"driverx;ipv4:1.1.1.1\", piece \"ipv4:1.1.1.1\": no interface "
+                       "is selected (no "
+                       "\"driver\" piece before it)",
+                       ""},
+        ParamErrorCase{"DhcpTooLarge",
+                       {"driver:a;ipv4:1.1.1.1;dhcp:256;defaultroutev4:9.9.9.9"},
+                       "parameter 1 \"driver:a;ipv4:1.1.1.1;dhcp:256;defaultroutev4:9.9.9.9\", "
+                       "piece \"dhcp:256\": the "
+                       "value \"256\" is not a number from 0 to 255",
+                       "'a' gw=0.0.0.0 1.1.1.1/0.0.0.0"},
+        ParamErrorCase{"DhcpNegative",
+                       {"driver:a;dhcp:-1"},
+                       "parameter 1 \"driver:a;dhcp:-1\", piece \"dhcp:-1\": the value \"-1\" is "
+                       "not a number from 0 "
+                       "to 255",
+                       "'a' gw=0.0.0.0"},
+        ParamErrorCase{"DhcpEmpty",
+                       {"driver:a;dhcp:"},
+                       "parameter 1 \"driver:a;dhcp:\", piece \"dhcp:\": the value \"\" is not a "
+                       "number from 0 to 255",
+                       "'a' gw=0.0.0.0"},
+        ParamErrorCase{"NetmaskWithoutValueAfterAnAddress",
+                       {"driver:a;ipv4:1.1.1.1;netmask"},
+                       "parameter 1 \"driver:a;ipv4:1.1.1.1;netmask\", piece \"netmask\": has no "
+                       "value (no \":\")",
+                       "'a' gw=0.0.0.0 1.1.1.1/0.0.0.0"},
+        ParamErrorCase{"RemoveWithoutValueOnANonEmptyList",
+                       {"driver:a", "remove"},
+                       "parameter 2 \"remove\", piece \"remove\": has no value (no \":\")",
+                       "'a' gw=0.0.0.0"},
+        ParamErrorCase{"ControlCharactersAreShownEscaped",
+                       {"driver:a\n;dhcp:x"},
+                       "parameter 1 \"driver:a\\n;dhcp:x\", piece \"dhcp:x\": the value \"x\" is "
+                       "not a number from 0 "
+                       "to 255",
+                       "'a\n' gw=0.0.0.0"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Parameters, RemoveWithoutValueOnAnEmptyListIsNoError) {
+    NetCfg cfg;
+    cfg.fnCheck_Parameter({"remove"});
+    EXPECT_EQ(Describe(cfg), "");
+}
+
+TEST(Parameters, AbsentArrayIsAnErrorAfterTheListIsCreated) {
+    NetCfg cfg;
+    EXPECT_THROW(cfg.fnCheck_Parameter(std::nullopt), Error);
+    EXPECT_TRUE(cfg.liaEth.has_value());
+}
+
+TEST(Parameters, RecordsAreSharedWithTheHost) {
+    NetCfg cfg;
+    cfg.fnCheck_Parameter({"driver:a"});
+    const auto held = cfg.liaEth->front();
+    cfg.fnCheck_Parameter({"driver:a;ipv4:1.1.1.1", "remove:a"});
+    EXPECT_TRUE(cfg.liaEth->empty());
+    EXPECT_EQ(Describe(*held), "'a' gw=0.0.0.0 1.1.1.1/0.0.0.0");
+}
+
+TEST(Parameters, NullRecordInTheListIsAnErrorNotACrash) {
+    NetCfg cfg;
+    cfg.liaEth.emplace();
+    cfg.liaEth->push_back(nullptr);
+    EXPECT_THROW(cfg.fnCheck_Parameter({"driver:a"}), Error);
+}
+
+}  // namespace
+}  // namespace Linkplan

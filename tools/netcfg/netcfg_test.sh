@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs the netcfg command on copies of the sample node and checks its output,
+# the files it leaves and its exit status.
+#   netcfg_test.sh NETCFG SAMPLE_NODE_DIR
+set -uo pipefail
+netcfg="$1"
+sample="$2"
+work="$(mktemp -d)"
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run NAME EXPECTED_STATUS ARGS...: runs netcfg, keeps stdout/stderr in $out/$err.
+run() {
+  local name="$1" want="$2"
+  shift 2
+  "$netcfg" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  out="$(cat "$work/out")"
+  err="$(cat "$work/err")"
+  if [ "$got" -ne "$want" ]; then
+    fail "$name: exit $got, expected $want"
+    echo "  stdout: $out"
+    echo "  stderr: $err"
+  fi
+}
+has() { grep -qF -- "$2" <<<"$1" || fail "$3: missing '$2' in: $1"; }
+fresh() { rm -rf "$work/cfg"; mkdir -p "$work/cfg"; cp -r "$sample" "$work/cfg/NodeA"; }
+snapshot() { (cd "$work/cfg" && find . -type f -exec md5sum {} + | sort); }
+
+fresh
+run "print" 0 --dir "$work/cfg/" NodeA
+has "$out" "interface 1: 'ie1g0'" print
+has "$out" "address  2001:db8:10::5 prefixlen 64" print
+has "$out" "host     'rtnode'" print
+
+fresh
+before="$(snapshot)"
+run "dry run" 0 --dir "$work/cfg/" --dry-run NodeA "remove:ie1g1"
+has "$out" "istack.rta -i ie1g0" "dry run"
+[ "$(snapshot)" = "$before" ] || fail "dry run changed files"
+
+fresh
+run "apply" 0 --dir "$work/cfg/" NodeA "driver:ie1g1;dhcp:0;ipv4:192.0.2.7;netmask:255.255.255.0"
+has "$(cat "$work/cfg/NodeA/etc/netload.cfg")" $'ifconfig.rta ie1g1 inet 192.0.2.7 netmask 255.255.255.0 add\r' apply
+grep -q dhclient "$work/cfg/NodeA/etc/netload.cfg" && fail "apply: DHCP line stayed"
+
+rm -rf "$work/cfg"; mkdir -p "$work/cfg"
+run "new node" 0 --dir "$work/cfg/" NodeB "driver:eth0;dhcp:1"
+has "$err" "a new node" "new node"
+for f in netload.cfg sysctl0.cfg sysctl.cfg eth0.dhc; do
+  [ -f "$work/cfg/NodeB/etc/$f" ] || fail "new node: $f not written"
+done
+
+fresh
+before="$(snapshot)"
+run "bad parameter" 2 --dir "$work/cfg/" NodeA "driver:ie1g0;dhcp:on"
+has "$err" 'netcfg: parameter 1 "driver:ie1g0;dhcp:on", piece "dhcp:on"' "bad parameter"
+run "line break" 2 --dir "$work/cfg/" NodeA $'driver:ie1g0;defaultroutev4:1.1.1.1\nreboot.rta'
+has "$err" "holds a line break" "line break"
+[ "$(snapshot)" = "$before" ] || fail "a refused call changed files"
+
+fresh
+printf 'istack.rta -i a\r\nroute.rta -q add default\r\n' >"$work/cfg/NodeA/etc/netload.cfg"
+run "bad file" 2 --dir "$work/cfg/" NodeA
+has "$err" "netload.cfg:2: default route line has no gateway (piece 4)" "bad file"
+
+run "missing node" 1 --dir "$work/cfg/" NodeZ
+has "$err" "NodeZ/etc/netload.cfg: No such file or directory" "missing node"
+
+fresh
+chmod a-w "$work/cfg/NodeA/etc/netload.cfg"
+run "read-only script" 1 --dir "$work/cfg/" NodeA "driver:ie1g0;dhcp:1"
+has "$err" "netload.cfg: Permission denied" "read-only script"
+
+run "no arguments" 64
+run "unknown option" 64 --verbose NodeA
+has "$err" "unknown option --verbose" "unknown option"
+run "help" 0 --help
+has "$out" "usage: netcfg" help
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "netcfg: all checks passed"
