@@ -15,8 +15,12 @@ class ScriptParser {
   public:
     ScriptParser(EthList& list, const std::string& source) : list_(list), source_(source) {}
 
+    // Whether the model took something from the line handled last.
+    bool took() const { return took_; }
+
     void Line(std::string_view line, std::size_t number) {
         number_ = number;
+        took_ = false;
         switch (Recognise(line)) {
             case LineKind::kInterfaceList:
                 return InterfaceList(line);
@@ -49,6 +53,7 @@ class ScriptParser {
             auto eth = ModelAccess::NewEth(std::string(piece), names_.get());
             byDriver_[eth->strDriver].push_back(eth.get());
             list_.push_back(std::move(eth));
+            took_ = true;
         }
     }
 
@@ -81,6 +86,7 @@ class ScriptParser {
             targets[k]->IPs.push_back(k + 1 == targets.size() ? proto
                                                               : std::make_shared<IPInfo>(*proto));
         }
+        took_ = true;
     }
 
     void DhcpClient(std::string_view line) {
@@ -89,7 +95,10 @@ class ScriptParser {
         if (!PrefixMatch(option, "-c") || list_.empty()) return;
         const std::string_view driver = Need(3, "DHCP client line has no driver name (piece 3)");
         const auto found = byDriver_.find(driver);
-        if (found != byDriver_.end()) found->second.front()->blDHCP = true;
+        if (found != byDriver_.end()) {
+            found->second.front()->blDHCP = true;
+            took_ = true;
+        }
     }
 
     void DefaultRoute(std::string_view line) {
@@ -99,6 +108,7 @@ class ScriptParser {
         const std::string_view word = Need(3, "default route line has no \"default\" (piece 3)");
         if (!PrefixMatch(word, "default") || list_.empty()) return;
         const std::string_view gateway = Need(4, "default route line has no gateway (piece 4)");
+        took_ = true;
         // The gateway always goes to the first interface. The writer gives
         // every interface without a gateway an empty route line, so an empty
         // gateway must not wipe out one that an earlier line of the file set.
@@ -117,13 +127,19 @@ class ScriptParser {
     std::unordered_map<std::string_view, std::vector<EthInfo*>> byDriver_;
     LazyNames names_;
     bool gatewaySet_ = false;
+    bool took_ = false;
 };
 
 }  // namespace
 
-void ParseScript(const std::vector<std::string>& lines, EthList& list, const std::string& source) {
+void ParseScript(const std::vector<std::string>& lines, EthList& list, const std::string& source,
+                 std::vector<bool>* used) {
     ScriptParser parser(list, source);
-    for (std::size_t i = 0; i < lines.size(); ++i) parser.Line(lines[i], i + 1);
+    if (used != nullptr) used->assign(lines.size(), false);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        parser.Line(lines[i], i + 1);
+        if (used != nullptr) (*used)[i] = parser.took();
+    }
 }
 
 }  // namespace Linkplan::detail

@@ -1,5 +1,7 @@
 #include "text_rules.h"
 
+#include <algorithm>
+
 #include "env.h"
 #include "unicode.h"
 
@@ -23,16 +25,15 @@ bool PrefixMatch(std::string_view text, std::string_view word) {
 
 void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
     out.clear();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(sep, start);
-        if (end == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            return;
-        }
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
+    // A plain scan: the pieces are short, and find would call memchr for each.
+    const char* start = text.data();
+    const char* const end = start + text.size();
+    for (const char* p = start; p != end; ++p) {
+        if (*p != sep) continue;
+        out.emplace_back(start, static_cast<std::size_t>(p - start));
+        start = p + 1;
     }
+    out.emplace_back(start, static_cast<std::size_t>(end - start));
 }
 
 std::vector<std::string_view> Split(std::string_view text, char sep) {
@@ -78,17 +79,17 @@ std::string DecodeText(std::string_view bytes, Fallback fallback) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    while (start < n) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < n && text[start] == '\n') ++start;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        // A plain scan: find_first_of would call memchr once per character.
+        const char* e = p;
+        while (e < end && *e != '\r' && *e != '\n') ++e;
+        lines.emplace_back(p, e);
+        if (e == end) break;
+        p = e + 1;
+        if (*e == '\r' && p < end && *p == '\n') ++p;
     }
     return lines;
 }

@@ -37,9 +37,44 @@ has "$out" "host     'rtnode'" print
 
 fresh
 before="$(snapshot)"
-run "dry run" 0 --dir "$work/cfg/" --dry-run NodeA "remove:ie1g1"
-has "$out" "istack.rta -i ie1g0" "dry run"
+run "dry run script" 0 --dir "$work/cfg/" --dry-run --script NodeA "remove:ie1g1"
+has "$out" "istack.rta -i ie1g0" "dry run script"
+[ "$(wc -l <"$work/out")" -eq 13 ] || fail "dry run script: not the whole script: $out"
+run "dry run" 0 --dir "$work/cfg/" --dry-run NodeA "driver:ie1g1;ipv4:192.0.2.9;netmask:255.255.255.0"
+has "$out" "would change $work/cfg/NodeA/etc/netload.cfg" "dry run"
+has "$out" $'--- current\n+++ new\n@@ ' "dry run"
+added="$(grep '^+' <<<"$out" | grep -v '^+++')"
+removed="$(grep '^-' <<<"$out" | grep -v '^---')"
+[ "$added" = '+ifconfig.rta ie1g1 inet 192.0.2.9 netmask 255.255.255.0 add' ] || fail "dry run: added lines: $added"
+[ -z "$removed" ] || fail "dry run: removed lines: $removed"
+[ -z "$err" ] || fail "dry run: a node written by the library reports: $err"
+run "no change" 0 --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
+[ -z "$out$err" ] || fail "no change: printed: $out$err"
 [ "$(snapshot)" = "$before" ] || fail "dry run changed files"
+
+rm -rf "$work/cfg"; mkdir -p "$work/cfg"
+run "dry run new node" 0 --dir "$work/cfg/" --dry-run NodeB "driver:eth0;dhcp:1"
+for f in eth0.dhc sysctl0.cfg sysctl.cfg netload.cfg; do
+  has "$out" "would create $work/cfg/NodeB/etc/$f" "dry run new node"
+done
+[ ! -e "$work/cfg/NodeB" ] || fail "dry run new node: wrote files"
+
+fresh
+printf '# my own note\r\n  ping.rta 10.0.0.1\r\nifconfig.rta ie1g9 inet 10.9.9.9 netmask 255.0.0.0 add\r\nping.rta 10.0.0.2\r\n' \
+  >>"$work/cfg/NodeA/etc/netload.cfg"
+before="$(snapshot)"
+run "strict" 3 --dir "$work/cfg/" --strict NodeA "driver:ie1g0;dhcp:0"
+[ "$(snapshot)" = "$before" ] || fail "strict: files changed"
+script="$work/cfg/NodeA/etc/netload.cfg"
+expected="netcfg: $script:16: will be dropped: # my own note
+netcfg: $script:17: will be dropped:   ping.rta 10.0.0.1
+netcfg: $script:18: will be dropped: ifconfig.rta ie1g9 inet 10.9.9.9 netmask 255.0.0.0 add
+netcfg: $script:19: will be dropped: ping.rta 10.0.0.2"
+[ "$(grep 'will be dropped' <<<"$err")" = "$expected" ] || fail "strict: dropped lines: $err"
+has "$err" "netuser0.cfg or netuser.cfg" strict
+run "drop report" 0 --dir "$work/cfg/" NodeA "driver:ie1g0;dhcp:0"
+[ "$(grep -c 'will be dropped' <<<"$err")" -eq 4 ] || fail "drop report: $err"
+grep -q "my own note" "$script" && fail "drop report: the write kept a hand-written line"
 
 fresh
 run "apply" 0 --dir "$work/cfg/" NodeA "driver:ie1g1;dhcp:0;ipv4:192.0.2.7;netmask:255.255.255.0"

@@ -24,6 +24,22 @@ struct PlannedFile {
 /// leaves the model unchanged. Raises `Error` where the write would.
 LINKPLAN_EXPORT std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::string_view strNode);
 
+/// A line of the script as last read that a write would drop.
+struct DroppedLine {
+    /// 1-based line number in `aryNetload`.
+    std::size_t number;
+    std::string text;
+};
+
+/// The lines of `cfg.aryNetload` (the script as last read) that the reader
+/// took nothing from and that the script written from the model now would
+/// not hold: comments, commands of other tools, lines that no rule
+/// recognises. Lines the model regenerates (interface list, address, DHCP
+/// client and default route lines the reader used) are never listed, even
+/// when their values change. Empty when nothing has been read or when
+/// `liaEth` is absent. Raises `Error` where reading the lines would.
+LINKPLAN_EXPORT std::vector<DroppedLine> DroppedLines(const NetCfg& cfg);
+
 /// Where the library reads and writes the file `file` of node `strNode` on
 /// this system.
 LINKPLAN_EXPORT std::string NodeFilePath(const NetCfg& cfg, std::string_view strNode,

@@ -1,0 +1,24 @@
+#pragma once
+
+// Generated nodes for the benchmarks: interfaces "eth0", "eth1", ... with
+// four addresses each (two IPv4, two IPv6), DHCP on every fourth interface
+// (eth1, eth5, ...) and a default gateway on every even one.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Linkplan/net_cfg.h"
+
+namespace linkplan_bench {
+
+using EthList = std::vector<std::shared_ptr<Linkplan::EthInfo>>;
+
+EthList MakeInterfaces(int count);
+
+// The parameter that each cycle applies to a node of count interfaces: it
+// selects the last interface and sets its gateway, so the node's files stay
+// the same from one cycle to the next.
+std::string CycleParameter(int count);
+
+}  // namespace linkplan_bench

@@ -1,0 +1,144 @@
+// Text speed of the start-up script, from and to memory without file I/O:
+// decoding the bytes into lines and parsing them into the model, and
+// generating the lines from the model and encoding them into bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+#include "node_model.h"
+#include "script_format.h"
+#include "script_reader.h"
+#include "text_rules.h"
+
+namespace linkplan_bench {
+
+namespace {
+
+using Linkplan::detail::Fallback;
+
+const std::string kSource = "netload.cfg";
+
+// The script of a generated node as the writer produces it once the node has
+// been read back (only the first interface keeps a gateway), so that reading
+// it and generating it again gives the same bytes.
+const std::string& Script(int count) {
+    static std::map<int, std::string> scripts;
+    std::string& script = scripts[count];
+    if (script.empty()) {
+        const auto first = Linkplan::detail::LinesToAnsiBytes(
+            Linkplan::detail::ScriptLines(MakeInterfaces(count)));
+        EthList list;
+        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(first, Fallback::kAnsi), list,
+                                      kSource);
+        script = Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list));
+    }
+    return script;
+}
+
+void SetBytes(benchmark::State& state, const std::string& script) {
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(script.size()));
+    state.counters["script_bytes"] = static_cast<double>(script.size());
+}
+
+// Bytes -> lines -> model -> lines -> bytes: the figure of the text target.
+void BM_TextRoundTrip(benchmark::State& state) {
+    const std::string& script = Script(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        EthList list;
+        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
+                                      kSource);
+        std::string out = Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list));
+        benchmark::DoNotOptimize(out.data());
+    }
+    {
+        EthList list;
+        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
+                                      kSource);
+        if (Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list)) != script) {
+            state.SkipWithError("the script does not read back to the same bytes");
+        }
+    }
+    SetBytes(state, script);
+}
+
+// The halves and steps of the round trip, to show where its time goes.
+void BM_TextRead(benchmark::State& state) {
+    const std::string& script = Script(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        EthList list;
+        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
+                                      kSource);
+        benchmark::DoNotOptimize(list.data());
+    }
+    SetBytes(state, script);
+}
+
+void BM_TextGenerate(benchmark::State& state) {
+    const std::string& script = Script(static_cast<int>(state.range(0)));
+    EthList list;
+    Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
+                                  kSource);
+    for (auto _ : state) {
+        std::string out = Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list));
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetBytes(state, script);
+}
+
+void BM_TextDecodeLines(benchmark::State& state) {
+    const std::string& script = Script(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto lines = Linkplan::detail::BytesToLines(script, Fallback::kAnsi);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    SetBytes(state, script);
+}
+
+void BM_TextParse(benchmark::State& state) {
+    const std::string& script = Script(static_cast<int>(state.range(0)));
+    const auto lines = Linkplan::detail::BytesToLines(script, Fallback::kAnsi);
+    for (auto _ : state) {
+        EthList list;
+        Linkplan::detail::ParseScript(lines, list, kSource);
+        benchmark::DoNotOptimize(list.data());
+    }
+    SetBytes(state, script);
+}
+
+void BM_TextScriptLines(benchmark::State& state) {
+    const std::string& script = Script(static_cast<int>(state.range(0)));
+    EthList list;
+    Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
+                                  kSource);
+    for (auto _ : state) {
+        auto lines = Linkplan::detail::ScriptLines(list);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    SetBytes(state, script);
+}
+
+void BM_TextEncodeBytes(benchmark::State& state) {
+    const std::string& script = Script(static_cast<int>(state.range(0)));
+    const auto lines = Linkplan::detail::BytesToLines(script, Fallback::kAnsi);
+    for (auto _ : state) {
+        std::string out = Linkplan::detail::LinesToAnsiBytes(lines);
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetBytes(state, script);
+}
+
+BENCHMARK(BM_TextRoundTrip)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextRead)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextGenerate)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextDecodeLines)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextParse)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextScriptLines)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextEncodeBytes)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+}  // namespace linkplan_bench
+
+BENCHMARK_MAIN();

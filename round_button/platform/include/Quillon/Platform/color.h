@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Quillon/Platform/export.h"
+
+namespace Quillon::Platform {
+
+// The system colours that a control may refer to by name.
+enum class KnownColor : std::uint8_t {
+    ActiveCaption,
+    ButtonFace,
+    ButtonHighlight,
+    Control,
+    ControlDarkDark,
+    GradientActiveCaption,
+    GradientInactiveCaption,
+};
+
+inline constexpr int kKnownColorCount = 7;
+
+// Either a fixed 32-bit ARGB value (alpha in the top byte, then red, green,
+// blue) or a reference to a system colour, resolved from the current scheme
+// each time the colour is converted or drawn. A default colour is the fixed
+// value 0 (fully transparent black).
+class QUILLON_PLATFORM_EXPORT Color {
+  public:
+    constexpr Color() = default;
+
+    static constexpr Color FromArgb(std::uint32_t argb) { return Color(argb, false, {}); }
+    // The colour's current red, green and blue with the alpha replaced.
+    static Color FromArgb(std::uint8_t alpha, const Color& base);
+    static constexpr Color FromKnownColor(KnownColor color) { return Color(0, true, color); }
+
+    // The current 32-bit ARGB value; a system colour gives the scheme's value
+    // of the moment with alpha 255.
+    std::uint32_t ToArgb() const;
+
+    bool IsKnownColor() const { return known_; }
+    // Meaningful only when IsKnownColor().
+    KnownColor ToKnownColor() const { return name_; }
+
+    std::uint8_t A() const { return static_cast<std::uint8_t>(ToArgb() >> 24); }
+    std::uint8_t R() const { return static_cast<std::uint8_t>(ToArgb() >> 16); }
+    std::uint8_t G() const { return static_cast<std::uint8_t>(ToArgb() >> 8); }
+    std::uint8_t B() const { return static_cast<std::uint8_t>(ToArgb()); }
+
+    // Same form and same value: a reference equals only the same reference,
+    // never a fixed colour that happens to hold its current value.
+    friend bool operator==(const Color&, const Color&) = default;
+
+  private:
+    constexpr Color(std::uint32_t argb, bool known, KnownColor name)
+        : argb_(argb), known_(known), name_(name) {}
+
+    std::uint32_t argb_ = 0;
+    bool known_ = false;
+    KnownColor name_ = KnownColor::ActiveCaption;
+};
+
+// The process's system colour scheme, held by the platform. It starts with the
+// standard desktop scheme; a host may change it at any time and controls show
+// the change at their next paint. Only red, green and blue are kept: system
+// colours are always opaque.
+class QUILLON_PLATFORM_EXPORT SystemColorScheme {
+  public:
+    static std::uint32_t Get(KnownColor color);
+    static void Set(KnownColor color, std::uint32_t argb);
+    // Back to the standard desktop scheme.
+    static void Reset();
+    static std::uint32_t Default(KnownColor color);
+};
+
+}  // namespace Quillon::Platform

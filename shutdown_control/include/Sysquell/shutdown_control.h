@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Sysquell/export.h"
+
+namespace ClrUtil {
+
+// Enables a named privilege of the calling process and asks the operating
+// system to restart or shut down the machine. The class holds nothing; the
+// operations are static and may be called from any thread.
+class SYSQUELL_EXPORT Sysquell {
+  public:
+    Sysquell() = default;
+
+    // Enables the privilege named by lpName (a NUL-terminated UTF-16 name such
+    // as u"SeShutdownPrivilege") for the whole process. True when the
+    // privilege was assigned; false when the token cannot be opened, the name
+    // is unknown, the adjustment fails or the process does not hold the
+    // privilege at all. Raises nothing; an enabled privilege stays enabled.
+    static bool fnSetMandate(const char16_t* lpName);
+
+    // Enables the shutdown privilege, then asks for a restart of the machine.
+    // Returns at once; a refused or failed request is not reported.
+    static void fnResetWindows();
+
+    // Enables the shutdown privilege, then asks for the machine to shut down.
+    // Returns at once; a refused or failed request is not reported.
+    static void fnShutdownWindows();
+};
+
+}  // namespace ClrUtil

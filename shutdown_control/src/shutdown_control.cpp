@@ -1,0 +1,15 @@
+#include "Sysquell/shutdown_control.h"
+
+#include "privilege_steps.h"
+
+namespace ClrUtil {
+
+bool Sysquell::fnSetMandate(const char16_t* lpName) {
+    return detail::SetMandate(detail::SystemPlatform(), lpName);
+}
+
+void Sysquell::fnResetWindows() { detail::ResetWindows(detail::SystemPlatform()); }
+
+void Sysquell::fnShutdownWindows() { detail::ShutdownWindows(detail::SystemPlatform()); }
+
+}  // namespace ClrUtil

@@ -1,0 +1,40 @@
+#include "command.h"
+
+#include <string>
+#include <variant>
+
+#include "Quillon/Platform/headless_host.h"
+#include "Quillon/Platform/image.h"
+#include "options.h"
+#include "render.h"
+
+namespace OrbKeyRender {
+namespace {
+
+int Write(const Quillon::Platform::ArgbImage& image, const std::string& path, std::ostream& err) {
+    if (Quillon::Platform::WritePng(image, path)) return 0;
+    err << "orbkey-render: cannot write " << path << "\n";
+    return kExitCannotWrite;
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+    auto parsed = ParseArguments(args);
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        err << "orbkey-render: " << *error << "\n" << kUsage;
+        return kExitUsage;
+    }
+    const Options& options = std::get<Options>(parsed);
+    if (options.mode == Mode::Gallery) return Write(Gallery(options), options.path, err);
+
+    Quillon::Platform::HeadlessForm form;
+    RenderKey key;
+    Configure(key, form, options);
+    const Quillon::Platform::ArgbImage& image = PaintOnce(key, form);
+    if (options.mode == Mode::Out) return Write(image, options.path, err);
+    for (const std::string& line : key.GeometryLines()) out << line << "\n";
+    return 0;
+}
+
+}  // namespace OrbKeyRender

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace OrbKeyRender {
+
+inline constexpr int kExitUsage = 64;
+inline constexpr int kExitCannotWrite = 1;
+
+// The whole command: parses args (without the program name), does what they
+// say and returns the exit status; 64 with the usage text for bad arguments.
+int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace OrbKeyRender

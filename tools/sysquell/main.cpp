@@ -1,0 +1,107 @@
+// sysquell: enables a privilege of its own process, or restarts or shuts
+// down the machine, through the Sysquell library.
+
+#include <Sysquell/shutdown_control.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kUsageError = 64;  // EX_USAGE
+
+constexpr const char* kUsage =
+    "usage: sysquell enable NAME\n"
+    "       sysquell restart\n"
+    "       sysquell shutdown\n"
+    "       sysquell --help\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "  enable NAME   enables the privilege NAME (such as SeShutdownPrivilege) for this\n"
+    "                command's process; prints true and exits 0 when it was enabled,\n"
+    "                prints false and exits 1 when it was not\n"
+    "  restart       RESTARTS THIS MACHINE: enables the shutdown privilege and asks the\n"
+    "                system to restart; running programs are asked to end\n"
+    "  shutdown      SHUTS THIS MACHINE DOWN: enables the shutdown privilege and asks\n"
+    "                the system to power off; running programs are asked to end\n"
+    "\n"
+    "restart and shutdown report nothing: when the system refuses, the machine keeps\n"
+    "running and the command exits 0.\n";
+
+// UTF-8 to UTF-16; nothing for text that is not valid UTF-8.
+std::optional<std::u16string> ToUtf16(std::string_view text) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            extra = 1;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            extra = 2;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            extra = 3;
+        } else if (lead >= 0x80) {
+            return std::nullopt;
+        }
+        if (text.size() - i <= static_cast<size_t>(extra)) return std::nullopt;
+        char32_t code = extra == 0 ? lead : lead & (0x7fu >> (extra + 1));
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return std::nullopt;
+            code = (code << 6) | (next & 0x3f);
+        }
+        static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
+            return std::nullopt;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xd800 + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xdc00 + (code & 0x3ff)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+int UsageError(const char* why) {
+    std::fprintf(stderr, "sysquell: %s\n%s", why, kUsage);
+    return kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return UsageError("no command given");
+    const std::string_view command = argv[1];
+
+    if (command == "--help" || command == "-h") {
+        if (argc != 2) return UsageError("--help takes no arguments");
+        std::printf("%s%s", kUsage, kHelp);
+        return 0;
+    }
+    if (command == "enable") {
+        if (argc != 3) return UsageError("enable takes one privilege NAME");
+        const std::optional<std::u16string> name = ToUtf16(argv[2]);
+        if (!name) return UsageError("NAME is not valid UTF-8");
+        const bool enabled = ClrUtil::Sysquell::fnSetMandate(name->c_str());
+        std::printf("%s\n", enabled ? "true" : "false");
+        return enabled ? 0 : 1;
+    }
+    if (command == "restart" || command == "shutdown") {
+        if (argc != 2) return UsageError("restart and shutdown take no arguments");
+        if (command == "restart") {
+            ClrUtil::Sysquell::fnResetWindows();
+        } else {
+            ClrUtil::Sysquell::fnShutdownWindows();
+        }
+        return 0;
+    }
+    return UsageError(("unknown command '" + std::string(command) + "'").c_str());
+}

@@ -1,0 +1,129 @@
+// The sysquell command as a user runs it. Every run gets a system bus
+// address of the test's own: a missing socket or a stand-in login manager.
+
+#include <linux/capability.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/stand_in_login_manager.h"
+#include "testing/thread_capabilities.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Outcome RunCommand(const std::vector<std::string>& args, const std::string& busAddress) {
+    ClrUtil::testing::TempDir dir;
+    const std::string outPath = dir.Path() + "/out";
+    const std::string errPath = dir.Path() + "/err";
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>(SYSQUELL_COMMAND)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", busAddress.c_str(), 1);
+        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) {
+            _exit(120);
+        }
+        execv(argv[0], argv.data());
+        _exit(121);
+    }
+    Outcome outcome;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        outcome.exitCode = WEXITSTATUS(status);
+    }
+    outcome.out = ReadFile(outPath);
+    outcome.err = ReadFile(errPath);
+    return outcome;
+}
+
+class SysquellCommand : public ::testing::Test {
+  protected:
+    ClrUtil::testing::TempDir dir_;
+    const std::string noBus_ = "unix:path=" + dir_.Path() + "/no_bus";
+};
+
+TEST_F(SysquellCommand, HelpSaysPlainlyWhatRestartAndShutdownDo) {
+    const Outcome help = RunCommand({"--help"}, noBus_);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, HasSubstr("usage: sysquell enable NAME"));
+    EXPECT_THAT(help.out, HasSubstr("RESTARTS THIS MACHINE"));
+    EXPECT_THAT(help.out, HasSubstr("SHUTS THIS MACHINE DOWN"));
+}
+
+class SysquellUsageError : public SysquellCommand,
+                           public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(SysquellUsageError, ExitsWithUsageAndSaysHow) {
+    const Outcome wrong = RunCommand(GetParam(), noBus_);
+    EXPECT_EQ(wrong.exitCode, 64);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_THAT(wrong.err, HasSubstr("usage: sysquell"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SysquellUsageError,
+    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"reboot"},
+                      std::vector<std::string>{"enable"},
+                      std::vector<std::string>{"enable", "SeShutdownPrivilege", "extra"},
+                      std::vector<std::string>{"enable", "Se\xff"},
+                      std::vector<std::string>{"enable", "Se\xc3"},
+                      std::vector<std::string>{"restart", "now"},
+                      std::vector<std::string>{"shutdown", "-f"},
+                      std::vector<std::string>{"--help", "enable"}));
+
+TEST_F(SysquellCommand, EnablePrintsTheResultAndExitsWithIt) {
+    const Outcome unknown = RunCommand({"enable", "SeNoSuchPrivilege"}, noBus_);
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.out, "false\n");
+
+    // The command runs with this process's capabilities.
+    const bool held = ClrUtil::testing::MayArrange(ClrUtil::testing::Bit(CAP_SYS_BOOT));
+    const Outcome shutdownPrivilege = RunCommand({"enable", "seshutdownprivilege"}, noBus_);
+    EXPECT_EQ(shutdownPrivilege.exitCode, held ? 0 : 1);
+    EXPECT_EQ(shutdownPrivilege.out, held ? "true\n" : "false\n");
+}
+
+TEST_F(SysquellCommand, RestartAndShutdownReportNothingWithoutABus) {
+    for (const char* command : {"restart", "shutdown"}) {
+        const Outcome run = RunCommand({command}, noBus_);
+        EXPECT_EQ(run.exitCode, 0) << command;
+        EXPECT_EQ(run.out + run.err, "") << command;
+    }
+}
+
+TEST_F(SysquellCommand, RestartAndShutdownAskTheLoginManager) {
+    if (!ClrUtil::testing::MayArrange(ClrUtil::testing::Bit(CAP_SYS_BOOT))) {
+        GTEST_SKIP() << "needs CAP_SYS_BOOT in the permitted set (run as root)";
+    }
+    ClrUtil::testing::StandInLoginManager manager(dir_.Path());
+    ASSERT_EQ(manager.Error(), "");
+    EXPECT_EQ(RunCommand({"restart"}, manager.Address()).exitCode, 0);
+    EXPECT_EQ(RunCommand({"shutdown"}, manager.Address()).exitCode, 0);
+    EXPECT_THAT(manager.Calls(), ElementsAre("Reboot False", "PowerOff False"));
+}
+
+}  // namespace
