@@ -1,5 +1,6 @@
 // The Windows backend on the system's own calls: wide-character paths, the
-// ANSI code page, file attributes, replacing and directory creation.
+// ANSI code page, file attributes, replacing, directory creation and the
+// debugger output channel.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -185,6 +186,63 @@ TEST(Win32Directories, FileInTheWayFailsNamingTheLevel) {
     const env::IoStatus status = env::CreateDirectories(base + "\\a\\b");
     EXPECT_EQ(status.code, env::IoStatus::Code::kFailed);
     EXPECT_EQ(status.description.rfind(base + "\\a: ", 0), 0u) << status.description;
+}
+
+// Without a debugger attached, OutputDebugString raises a first-chance
+// exception with the text; a vectored handler takes it and lets the caller
+// go on.
+class DebugChannel {
+  public:
+    DebugChannel() : handler_(::AddVectoredExceptionHandler(1, &DebugChannel::Take)) {}
+    DebugChannel(const DebugChannel&) = delete;
+    DebugChannel& operator=(const DebugChannel&) = delete;
+    ~DebugChannel() { ::RemoveVectoredExceptionHandler(handler_); }
+
+    static std::vector<std::wstring>& Wide() {
+        static std::vector<std::wstring> lines;
+        return lines;
+    }
+    static std::vector<std::string>& Narrow() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+  private:
+    static LONG CALLBACK Take(EXCEPTION_POINTERS* info) {
+        const EXCEPTION_RECORD& record = *info->ExceptionRecord;
+        if (record.NumberParameters < 2) return EXCEPTION_CONTINUE_SEARCH;
+        const auto length = static_cast<std::size_t>(record.ExceptionInformation[0]);
+        if (record.ExceptionCode == DBG_PRINTEXCEPTION_WIDE_C) {
+            const auto* text = reinterpret_cast<const wchar_t*>(record.ExceptionInformation[1]);
+            Wide().emplace_back(text, length > 0 ? length - 1 : 0);
+            return EXCEPTION_CONTINUE_EXECUTION;
+        }
+        if (record.ExceptionCode == DBG_PRINTEXCEPTION_C) {
+            const auto* text = reinterpret_cast<const char*>(record.ExceptionInformation[1]);
+            Narrow().emplace_back(text, length > 0 ? length - 1 : 0);
+            return EXCEPTION_CONTINUE_EXECUTION;
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+
+    PVOID handler_;
+};
+
+TEST(Win32System, DebugLinesGoToTheDebuggerChannelWithoutAHostSink) {
+    DebugChannel channel;
+    NetCfg cfg;
+    TempNode node;
+    cfg.INtimeCfgPath(node.cfg.INtimeCfgPath());
+    EXPECT_FALSE(cfg.fnRead_Net7Cfg("Knoten-\xC3\xBC"));  // no such node: one line
+    const std::wstring expected = L"Knoten-\u00fc\\etc\\netload.cfg: ";
+    bool seen = false;
+    for (const auto& line : DebugChannel::Wide()) seen |= line.find(expected) != std::wstring::npos;
+    // Wine passes the text on only in the ANSI code page, here 1252.
+    for (const auto& line : DebugChannel::Narrow()) {
+        seen |= ::GetACP() == 1252 && line.find("Knoten-\xFC\\etc") != std::string::npos;
+    }
+    EXPECT_TRUE(seen) << DebugChannel::Wide().size() << " wide and "
+                      << DebugChannel::Narrow().size() << " narrow lines";
 }
 
 TEST(Win32System, NamesComeFromTheSystem) {
