@@ -35,3 +35,13 @@ echo "windows: prefix made in $(($(date +%s) - started)) s"
 started=$(date +%s)
 ctest --preset windows
 echo "windows: tests ran in $(($(date +%s) - started)) s"
+
+# A host project built with the cross compiler against the installed DLL,
+# import library and headers, and run beside the DLL.
+cmake --install build/windows --prefix "$scratch/usr"
+cmake -S examples/consumer -B "$scratch/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
+  -DLinkplan_DIR="$scratch/usr/lib/cmake/Linkplan"
+cmake --build "$scratch/consumer"
+cp "$scratch/usr/bin/Linkplan.dll" "$scratch/consumer/"
+(cd "$scratch/consumer" && bash "$OLDPWD/cmake/wine-run.sh" consumer.exe)
