@@ -1,11 +1,15 @@
-#include "fs_baseline.h"
+// The POSIX side: the calls of the library's env_posix.cpp.
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "bench_platform.h"
 
 namespace linkplan_bench {
 
@@ -84,14 +88,15 @@ bool BaselineReplace(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-bool RunBaseline(const CyclePlan& plan, std::string& buffer) {
-    for (const auto& path : plan.reads) {
-        if (!BaselineRead(path, buffer)) return false;
-    }
-    for (const auto& file : plan.writes) {
-        if (!BaselineReplace(file.path, file.bytes)) return false;
-    }
-    return true;
+std::filesystem::path MemoryDirectory() {
+    if (InMemory("/dev/shm") == true) return "/dev/shm";
+    return {};
+}
+
+std::optional<bool> InMemory(const std::filesystem::path& dir) {
+    struct statfs st {};
+    if (::statfs(dir.c_str(), &st) != 0) return std::nullopt;
+    return st.f_type == TMPFS_MAGIC;
 }
 
 }  // namespace linkplan_bench
