@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "testing/describe.h"
+#include "testing/platform.h"
 #include "testing/temp_node.h"
 
 namespace Linkplan {
@@ -134,7 +133,9 @@ TEST(WriteNode, MissingEtcDirectoryIsCreatedAndEveryFileWritten) {
     EXPECT_EQ(EtcFiles(node), (std::vector<std::string>{"a.dhc", "b.dhc", "netload.cfg",
                                                         "sysctl.cfg", "sysctl0.cfg"}));
     ASSERT_EQ(node.debug.size(), 1u);
-    EXPECT_NE(node.debug[0].find("No such file or directory"), std::string::npos) << node.debug[0];
+    EXPECT_NE(node.debug[0].find(testing::SystemText(testing::kMissingDirectoryError)),
+              std::string::npos)
+        << node.debug[0];
 }
 
 TEST(WriteNode, EtcDirectoryThatCannotBeCreatedGivesFalse) {
@@ -148,7 +149,7 @@ TEST(WriteNode, EtcDirectoryThatCannotBeCreatedGivesFalse) {
 TEST(WriteNode, ReadOnlyScriptGivesFalseWhileTheOtherFilesAreWritten) {
     TempNode node;
     node.Put("netload.cfg", "old\r\n");
-    ::chmod((node.etc() / "netload.cfg").c_str(), 0444);
+    testing::MakeReadOnly(node.etc() / "netload.cfg");
     node.cfg.fnCheck_Parameter({"driver:a;dhcp:1"});
     EXPECT_FALSE(node.Write());
     EXPECT_EQ(node.Get("netload.cfg"), "old\r\n");
@@ -156,20 +157,26 @@ TEST(WriteNode, ReadOnlyScriptGivesFalseWhileTheOtherFilesAreWritten) {
     EXPECT_TRUE(node.Has("sysctl0.cfg"));
     EXPECT_TRUE(node.Has("sysctl.cfg"));
     ASSERT_EQ(node.debug.size(), 1u);
-    EXPECT_NE(node.debug[0].find("netload.cfg: Permission denied"), std::string::npos)
+    EXPECT_NE(
+        node.debug[0].find("netload.cfg: " + testing::SystemText(testing::kAccessDeniedError)),
+        std::string::npos)
         << node.debug[0];
 }
 
 TEST(WriteNode, ReplacingKeepsPermissionBitsAndLeavesNoTemporaryFile) {
+    if (testing::kWindows) {
+        GTEST_SKIP() << "POSIX permission bits; the Windows backend's tests check the "
+                        "attributes that a replaced file keeps";
+    }
+    using std::filesystem::perms;
+    const perms mode = perms::owner_read | perms::owner_write | perms::group_read;  // 0640
     TempNode node;
     node.Put("netload.cfg", "old\r\n");
-    ::chmod((node.etc() / "netload.cfg").c_str(), 0640);
+    std::filesystem::permissions(node.etc() / "netload.cfg", mode);
     node.cfg.liaEth.emplace();
     ASSERT_TRUE(node.Write());
     ASSERT_TRUE(node.Write());
-    struct stat st {};
-    ASSERT_EQ(::stat((node.etc() / "netload.cfg").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::filesystem::status(node.etc() / "netload.cfg").permissions(), mode);
     EXPECT_EQ(EtcFiles(node), (std::vector<std::string>{"netload.cfg", "sysctl.cfg"}));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/describe.h"
+#include "testing/platform.h"
 #include "testing/temp_node.h"
 
 namespace Linkplan {
@@ -14,8 +15,12 @@ TEST(ReadScript, MissingFileGivesFalseOneDebugLineAndNoModel) {
     TempNode node;
     EXPECT_FALSE(node.Read());
     ASSERT_EQ(node.debug.size(), 1u);
-    EXPECT_NE(node.debug[0].find("NodeA/etc/netload.cfg"), std::string::npos) << node.debug[0];
-    EXPECT_NE(node.debug[0].find("No such file"), std::string::npos) << node.debug[0];
+    EXPECT_NE(node.debug[0].find(testing::Native("NodeA\\etc\\netload.cfg")), std::string::npos)
+        << node.debug[0];
+    // The node has no etc directory either.
+    EXPECT_NE(node.debug[0].find(testing::SystemText(testing::kMissingDirectoryError)),
+              std::string::npos)
+        << node.debug[0];
     EXPECT_FALSE(node.cfg.liaEth.has_value());
     EXPECT_FALSE(node.cfg.aryNetload.has_value());
 }
