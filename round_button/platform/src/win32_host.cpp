@@ -133,6 +133,7 @@ struct Win32Form::Impl {
     }
 
     void ApplyRegion(Entry& entry, const Region& region) {
+        if (entry.hwnd == nullptr) return;
         HRGN area = MakeWindowRegion(region);
         // From here the system owns the region, unless it refuses it.
         if (SetWindowRgn(entry.hwnd, area, TRUE) == 0) {
@@ -145,9 +146,10 @@ struct Win32Form::Impl {
     void Release(Entry& entry) {
         entry.control->EnabledChanged.Remove(entry.enabledToken);
         if (lastFocused == entry.hwnd) lastFocused = nullptr;
-        const HWND child = entry.hwnd;
-        SetWindowLongPtrW(child, Classes().entryOffset, 0);
-        DestroyWindow(child);
+        if (const HWND child = entry.hwnd; child != nullptr) {
+            SetWindowLongPtrW(child, Classes().entryOffset, 0);
+            DestroyWindow(child);
+        }
         std::erase_if(entries, [&entry](const auto& e) { return e.get() == &entry; });
     }
 
@@ -343,9 +345,13 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_DRAWITEM:
             return TRUE;  // the controls paint themselves
         case WM_DESTROY:
+            // The children go with the form: their controls stay attached
+            // but reach no window any more.
             for (const auto& entry : form->entries) {
                 SetWindowLongPtrW(entry->hwnd, Classes().entryOffset, 0);
+                entry->hwnd = nullptr;
             }
+            form->lastFocused = nullptr;
             if (form->running) PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY:
@@ -405,6 +411,8 @@ void Win32Form::Add(Control& control, Point location) {
     impl_->entries.push_back(std::move(entry));
     SetWindowLongPtrW(hwnd, Classes().entryOffset, reinterpret_cast<LONG_PTR>(&added));
     // A change of Enabled made on the control itself reaches its window.
+    // The window by handle, not the entry: a subscriber raised before this one
+    // may release the control. A destroyed window ignores the call.
     added.enabledToken = control.EnabledChanged.Add([hwnd](Control& sender, const EventArgs&) {
         EnableWindow(hwnd, sender.Enabled() ? TRUE : FALSE);
     });
@@ -430,13 +438,17 @@ void Win32Form::Show() {
 void Win32Form::Focus(Control& control) {
     Impl::Entry* entry = impl_->Find(control);
     if (entry == nullptr) throw std::invalid_argument("control is not on this form");
-    SetFocus(entry->hwnd);
+    if (entry->hwnd != nullptr) SetFocus(entry->hwnd);
 }
 
 void Win32Form::Enable(Control& control, bool enabled) {
     Impl::Entry* entry = impl_->Find(control);
     if (entry == nullptr) throw std::invalid_argument("control is not on this form");
-    EnableWindow(entry->hwnd, enabled ? TRUE : FALSE);
+    if (entry->hwnd != nullptr) {
+        EnableWindow(entry->hwnd, enabled ? TRUE : FALSE);
+    } else {
+        control.Enabled(enabled);
+    }
 }
 
 void* Win32Form::Handle() const { return impl_->window; }
@@ -476,7 +488,8 @@ void Win32Form::DoEvents() {
 }
 
 void Win32Form::InvalidateRequested(Control& control) {
-    if (Impl::Entry* entry = impl_->Find(control); entry != nullptr) {
+    // A null window would stand for every window of the screen.
+    if (Impl::Entry* entry = impl_->Find(control); entry != nullptr && entry->hwnd != nullptr) {
         InvalidateRect(entry->hwnd, nullptr, FALSE);
     }
 }
@@ -488,7 +501,7 @@ void Win32Form::RegionChanging(Control& control, const Region& region) {
 }
 
 void Win32Form::BoundsChanged(Control& control) {
-    if (Impl::Entry* entry = impl_->Find(control); entry != nullptr) {
+    if (Impl::Entry* entry = impl_->Find(control); entry != nullptr && entry->hwnd != nullptr) {
         const Size size = control.Size();
         SetWindowPos(entry->hwnd, nullptr, 0, 0, size.Width, size.Height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -252,5 +252,25 @@ TEST_F(HostFixture, ReleasedControlsLoseTheirWindows) {
     form.DoEvents();
 }
 
+TEST(Win32Form, ControlsOutliveAClosedForm) {
+    LoggingButton button;
+    {
+        Win32Form form("closed", {100, 100});
+        form.Add(button, {0, 0});
+        const HWND window = static_cast<HWND>(form.HandleOf(button));
+        SendMessageW(static_cast<HWND>(form.Handle()), WM_CLOSE, 0, 0);
+        EXPECT_EQ(form.Handle(), nullptr);
+        EXPECT_FALSE(IsWindow(window));
+        // Still attached, without a window: requests go nowhere.
+        button.Invalidate();
+        button.Size({60, 60});
+        form.Enable(button, false);
+        EXPECT_FALSE(button.Enabled());
+        LoggingButton late;
+        EXPECT_THROW(form.Add(late), std::logic_error);
+    }
+    button.Invalidate();  // the form is gone and has let go of the control
+}
+
 }  // namespace
 }  // namespace Quillon::Platform
