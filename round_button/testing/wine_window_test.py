@@ -314,6 +314,31 @@ def scenario(s):
             raise Failed("the key-down of a letter reached the subscribers")
     s.step("focus, focus ring and Space", focus_and_space)
 
+    def space_held_while_focus_moves():
+        s.xdotool("keydown", "space")
+        s.wait_line(r"^b paint mouse=0 key=1 focused=1")
+        s.move("a", *CENTRE)
+        s.xdotool("click", 1)
+        s.wait_line(r"^b LostFocus$")
+        s.wait_line(r"^a GotFocus$")
+        s.xdotool("keyup", "space")
+        # The release reaches the control that has the focus now; b keeps
+        # its pressed look until a release reaches it.
+        s.wait_line(r"^a KeyUp 32$")
+        s.xdotool("mousemove", "--sync", *s.at("a", 100, 40))
+        s.expect_screen("b still pressed by the key", [
+            probe("b", *RING, equal(C["ControlDarkDark"])),
+            probe("b", *DISC, equal(C["GradientActiveCaption"])),
+            probe("b", *BODY, equal(C["ButtonHighlight"])),
+        ])
+        s.move("b", *CENTRE)
+        s.xdotool("click", 1)
+        s.wait_line(r"^b GotFocus$")
+        s.xdotool("key", "x")
+        s.wait_line(r"^b KeyUp 88$")
+        s.wait_line(r"^b paint mouse=\d key=0 focused=1")
+    s.step("Space held while the focus moves keeps the pressed look", space_held_while_focus_moves)
+
     def disabled_takes_nothing():
         start = len(s.lines())
         s.move("c", *CENTRE)
@@ -327,6 +352,10 @@ def scenario(s):
 
     def system_colour_change():
         original = C["ControlDarkDark"] & 0xFFFFFF
+        # The focus on b, so that a shows ControlDarkDark in ring and arrow.
+        s.move("b", *CENTRE)
+        s.xdotool("click", 1)
+        s.wait_line(r"^b Click$")
         s.xdotool("mousemove", "--sync", 790, 590)
         try:
             if s.send(f"syscolor {COLOR_3DDKSHADOW} 102030") != "done":
