@@ -53,18 +53,24 @@ make_prefix() {
   touch "$WINEPREFIX/.hostkit-ready"
 }
 
-# Several tests may start at once on a new prefix: one makes it, the others
-# wait.
-if [ ! -e "$WINEPREFIX/.hostkit-ready" ]; then
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  exec 9>"$WINEPREFIX.lock"
-  flock 9
-  if [ ! -e "$WINEPREFIX/.hostkit-ready" ]; then make_prefix; fi
-  flock -u 9
-  exec 9>&-
+# Several tests may start at once: one makes the prefix and starts the
+# session, the others wait for it.
+#
+# The first program of a new server session starts the prefix's services
+# (services.exe, winedevice.exe, ...), which inherit its descriptors and
+# keep running with the server: a session started here is booted by
+# wineboot, detached as well, so that no test's output pipe is held open.
+# "wineserver -p30" exits at once with status 2 when a server already runs
+# for the prefix (CI starts its own).
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+flock 9
+if [ ! -e "$WINEPREFIX/.hostkit-ready" ]; then make_prefix; fi
+if "$WINESERVER" -p30 </dev/null >/dev/null 2>&1; then
+  "$WINELOADER" wineboot </dev/null >/dev/null 2>&1 || true
 fi
+flock -u 9
+exec 9>&-
 if [ "$1" = "--make-prefix" ]; then exit 0; fi
 
-# Exits at once with status 2 when a server already runs for the prefix.
-"$WINESERVER" -p30 </dev/null >/dev/null 2>&1 || true
 exec "$WINELOADER" "$@"
