@@ -168,8 +168,8 @@ def near(argb, tolerance=3):
     return (lambda v: pixels.near(v, argb, tolerance)), f"about {argb:08X}"
 
 
-def probe(key, x, y, spec):
-    test, text = spec
+def probe(key, x, y, wanted):
+    test, text = wanted
     return (key, x, y, test, text)
 
 
