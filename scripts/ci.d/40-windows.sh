@@ -33,7 +33,10 @@ bash cmake/wine-run.sh --make-prefix
 echo "windows: prefix made in $(($(date +%s) - started)) s"
 
 started=$(date +%s)
-ctest --preset windows --output-on-failure
+# A test that fails is run once more: a test process under Wine has been seen
+# failing at its start (once, in 0.03 s, not reproduced in some 1,500 runs);
+# --output-on-failure keeps the first failure's output in the log.
+ctest --preset windows --output-on-failure --repeat until-pass:2
 echo "windows: tests ran in $(($(date +%s) - started)) s"
 
 # A host project built with the cross compiler against the installed DLL,
