@@ -148,6 +148,11 @@ TEST_P(Conformance, Case) {
     const Files before = FilesOf(dir / "in");
     if (fs::is_directory(dir / "in")) fs::create_directories(node.etc());
     for (const auto& [name, bytes] : before) node.Put(name, bytes);
+    if (fs::exists(dir / "readonly")) {
+        for (const auto& name : Lines(Slurp(dir / "readonly")))
+            fs::permissions(node.etc() / name,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
     const std::string etc = node.etc().string();
 
     // Each step gives one line of the result; an Error stops the run, as it

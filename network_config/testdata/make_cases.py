@@ -82,12 +82,13 @@ def first(driver, **kw):
 cases = {}
 
 
-def case(name, expect, inp=None, params=None, out=None):
+def case(name, expect, inp=None, params=None, out=None, readonly=()):
     """inp: the files of the node's etc directory (None: no etc directory);
     params: the parameter lines (escaped as README.md says); expect: the
-    result lines; out: the etc directory afterwards (None: inp unchanged)."""
+    result lines; out: the etc directory afterwards (None: inp unchanged);
+    readonly: names of inp files made read-only."""
     assert name not in cases, name
-    cases[name] = (inp, params, expect, out)
+    cases[name] = (inp, params, expect, out, readonly)
 
 
 def written(inp, **files):
@@ -502,6 +503,13 @@ case("write-dhcp-files", ["read: true", "params: ok", "write: true remnant=true"
      out=written(inp, netload_cfg=script(["a", "b"], dhcp=[dhcp_line("b")], routes=[NO_ROUTE] * 2),
                  b_dhc=DHC, sysctl_cfg=SYSCTL))
 
+# A read-only script is not replaced: the result is false, while the other
+# files have been written.
+inp = {"netload.cfg": script(["a"], routes=[NO_ROUTE]), "sysctl0.cfg": NAMES}
+case("write-read-only-script", ["read: true", "params: ok", "write: false remnant=true", "debug: 1",
+                                first("a", gw="", dhcp=True)], inp, params=["driver:a;dhcp:1"],
+     out=written(inp, a_dhc=DHC, sysctl_cfg=SYSCTL), readonly=["netload.cfg"])
+
 # --- Safe forms -------------------------------------------------------------
 
 # A value holding a line break or NUL would add a command to the script the
@@ -546,10 +554,12 @@ case("safe-driver-name-leaving-the-directory",
 for old in here.iterdir():
     if old.is_dir():
         shutil.rmtree(old)
-for name, (inp, params, expect, out) in sorted(cases.items()):
+for name, (inp, params, expect, out, readonly) in sorted(cases.items()):
     d = here / name
     d.mkdir()
     (d / "expect").write_bytes(("\n".join(expect) + "\n").encode())
+    if readonly:
+        (d / "readonly").write_bytes(("\n".join(readonly) + "\n").encode())
     if params is not None:
         (d / "params").write_bytes(("\n".join(params) + "\n").encode())
     for sub, files in (("in", inp), ("out", out)):
