@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the network configuration fuzz targets into
-fuzz/corpus/<target>/ (run from anywhere; existing seeds are overwritten)."""
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/
+(run from anywhere; existing seeds are overwritten).
+
+The files named by a SHA-1 come from long runs: inputs that reached code the
+seeds did not, minimised with -merge=1 -use_counters=0 -max_len=128. This
+script leaves them alone."""
 import pathlib
 
 here = pathlib.Path(__file__).resolve().parent
