@@ -166,6 +166,8 @@ TEST_P(Conformance, Case) {
         } catch (const Error& e) {
             std::string what = e.what();
             ReplaceAll(what, etc, "$ETC");
+            // Windows paths name the file after a backslash.
+            ReplaceAll(what, "$ETC\\", "$ETC/");
             result.push_back(std::string(name) + ": error " + what);
             stopped = true;
         }
