@@ -28,7 +28,7 @@ fs::path MakeUniqueDirectory(const fs::path& parent) {
         std::string name = "linkplan-bench-";
         for (unsigned bits = random(), k = 0; k < 6; ++k, bits >>= 5) name += kDigits[bits & 31];
         std::error_code err;
-        const fs::path dir = parent / name;
+        fs::path dir = parent / name;
         if (fs::create_directory(dir, err)) return dir;
         if (err) throw std::runtime_error("cannot create " + dir.string() + ": " + err.message());
     }

@@ -60,9 +60,13 @@ Figure Measure(const std::function<bool()>& once, const Settings& settings) {
     };
     batch(1);
     long long n = 1;
-    for (double took = batch(n); took < settings.runSeconds / 2; took = batch(n)) {
+    // Grows the batch until one takes at least half the run time.
+    while (true) {
+        const double took = batch(n);
+        if (took >= settings.runSeconds / 2) break;
         n = took <= 0 ? n * 10
-                      : std::max(n + 1, static_cast<long long>(n * settings.runSeconds / took));
+                      : std::max(n + 1, static_cast<long long>(static_cast<double>(n) *
+                                                               settings.runSeconds / took));
     }
     std::vector<double> perOp;
     for (int run = 0; run < settings.runs; ++run)

@@ -171,11 +171,12 @@ TEST_F(X11FormTest, EdgesBlendIntoTheFormNotTheControlsBackground) {
     buttons_[1].Invalidate();
     Idle();
     const RegionSpans spans = ComputeRegionSpans(*buttons_[0].Region(), buttons_[0].Size());
-    std::vector<bool> interior(40 * 40, false);
+    constexpr std::size_t kSide = 40;
+    std::vector<bool> interior(kSide * kSide, false);
     for (const Rectangle& r : spans.Interior) {
         for (int y = r.Y; y < r.Bottom(); ++y) {
             for (int x = r.X; x < r.Right(); ++x)
-                interior[static_cast<std::size_t>(y * 40 + x)] = true;
+                interior[static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x)] = true;
         }
     }
     XImage* filled =
@@ -189,7 +190,8 @@ TEST_F(X11FormTest, EdgesBlendIntoTheFormNotTheControlsBackground) {
             const auto a = static_cast<std::uint32_t>(XGetPixel(filled, x, y));
             EXPECT_EQ((a >> 16) & 0xFF, (a >> 8) & 0xFF) << "red in the rim at " << x << "," << y;
             const auto b = static_cast<std::uint32_t>(XGetPixel(empty, x, y)) & 0xFFFFFFu;
-            const bool whole = interior[static_cast<std::size_t>(y * 40 + x)];
+            const bool whole =
+                interior[static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x)];
             EXPECT_EQ(b, whole ? (kRed & 0xFFFFFFu) : (kBlue & 0xFFFFFFu)) << x << "," << y;
             edge += whole ? 0 : 1;
         }

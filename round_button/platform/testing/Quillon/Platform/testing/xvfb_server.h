@@ -31,7 +31,7 @@ inline std::string FindProgram(const std::string& program) {
     std::string dir;
     while (std::getline(dirs, dir, ':')) {
         if (dir.empty()) continue;
-        const std::string candidate = dir + "/" + program;
+        std::string candidate = dir + "/" + program;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};
