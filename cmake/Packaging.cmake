@@ -1,0 +1,76 @@
+# pkg-config files of the libraries and the CPack packages.
+#
+# Debian packages (cpack -G DEB, see the "deb" package preset):
+#   lib<name>1      one per library: the shared library and its SONAME link
+#   hostkit-dev     headers, CMake packages, pkg-config files, namelinks
+#   hostkit-tools   the commands
+# Each package's dependencies on system libraries come from dpkg-shlibdeps;
+# those between our own packages from the component dependencies below.
+
+# hostkit_add_pkgconfig(<Name> <description>): <Name>.pc beside the library's
+# CMake package directory, in the Development component.
+function(hostkit_add_pkgconfig name description)
+  set(pc_dir "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+  # From the pkgconfig directory up to the prefix, so the file can be moved.
+  file(RELATIVE_PATH PC_UP "/prefix/${pc_dir}" "/prefix")
+  string(REGEX REPLACE "/$" "" PC_UP "${PC_UP}")
+  set(PC_NAME ${name})
+  set(PC_DESCRIPTION "${description}")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/PkgConfig.pc.in"
+    "${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc" @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc" DESTINATION "${pc_dir}"
+    COMPONENT Development)
+endfunction()
+
+hostkit_add_pkgconfig(Linkplan "Network configuration files of a real-time node")
+hostkit_add_pkgconfig(Sysquell "Process privileges and machine restart or shutdown")
+hostkit_add_pkgconfig(OrbKey "Round push-button control and its control platform layer")
+
+set(CPACK_PACKAGE_NAME hostkit)
+set(CPACK_PACKAGE_VENDOR "hostkit developers")
+set(CPACK_PACKAGE_CONTACT "hostkit developers <hostkit@localhost>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_COMPONENTS_ALL Linkplan Sysquell OrbKey Development Tools)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The commands link our own libraries, which no installed package holds yet:
+# dpkg-shlibdeps finds them in the build tree and the component dependencies
+# name their packages.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+  "${PROJECT_BINARY_DIR}/network_config"
+  "${PROJECT_BINARY_DIR}/shutdown_control"
+  "${PROJECT_BINARY_DIR}/round_button"
+  "${PROJECT_BINARY_DIR}/round_button/platform")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+
+set(hostkit_runtime_summary_Linkplan "network configuration files of a real-time node")
+set(hostkit_runtime_summary_Sysquell "process privileges and machine restart or shutdown")
+set(hostkit_runtime_summary_OrbKey "round push-button control with its control platform layer")
+foreach(lib IN ITEMS Linkplan Sysquell OrbKey)
+  string(TOUPPER ${lib} upper)
+  string(TOLOWER ${lib} lower)
+  set(CPACK_DEBIAN_${upper}_PACKAGE_NAME lib${lower}${PROJECT_VERSION_MAJOR})
+  set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION libs)
+  set(CPACK_COMPONENT_${upper}_DESCRIPTION "${lib}: ${hostkit_runtime_summary_${lib}}")
+endforeach()
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME hostkit-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
+  "Headers, CMake packages and pkg-config files of Linkplan, Sysquell and OrbKey")
+set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Linkplan Sysquell OrbKey)
+
+set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME hostkit-tools)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
+set(CPACK_COMPONENT_TOOLS_DESCRIPTION "The netcfg, sysquell and orbkey-render commands")
+set(CPACK_COMPONENT_TOOLS_DEPENDS Linkplan Sysquell OrbKey)
+
+include(CPack)
