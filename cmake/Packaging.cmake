@@ -6,6 +6,7 @@
 #   hostkit-tools   the commands
 # Each package's dependencies on system libraries come from dpkg-shlibdeps;
 # those between our own packages from the component dependencies below.
+# Each description's first line is the package's summary.
 
 # hostkit_add_pkgconfig(<Name> <description>): <Name>.pc beside the library's
 # CMake package directory, in the Development component.
@@ -30,9 +31,9 @@ set(CPACK_PACKAGE_NAME hostkit)
 set(CPACK_PACKAGE_VENDOR "hostkit developers")
 set(CPACK_PACKAGE_CONTACT "hostkit developers <hostkit@localhost>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake")
 set(CPACK_COMPONENTS_ALL Linkplan Sysquell OrbKey Development Tools)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -51,26 +52,28 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 
-set(hostkit_runtime_summary_Linkplan "network configuration files of a real-time node")
-set(hostkit_runtime_summary_Sysquell "process privileges and machine restart or shutdown")
-set(hostkit_runtime_summary_OrbKey "round push-button control with its control platform layer")
+set(hostkit_runtime_summary_Linkplan "Network configuration files of a real-time node")
+set(hostkit_runtime_summary_Sysquell "Process privileges and machine restart or shutdown")
+set(hostkit_runtime_summary_OrbKey "Round push-button control with its control platform layer")
 foreach(lib IN ITEMS Linkplan Sysquell OrbKey)
   string(TOUPPER ${lib} upper)
   string(TOLOWER ${lib} lower)
   set(CPACK_DEBIAN_${upper}_PACKAGE_NAME lib${lower}${PROJECT_VERSION_MAJOR})
   set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION libs)
-  set(CPACK_COMPONENT_${upper}_DESCRIPTION "${lib}: ${hostkit_runtime_summary_${lib}}")
+  set(CPACK_DEBIAN_${upper}_DESCRIPTION
+    "${lib} shared library\n${hostkit_runtime_summary_${lib}}.")
 endforeach()
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME hostkit-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-  "Headers, CMake packages and pkg-config files of Linkplan, Sysquell and OrbKey")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+  "Development files of Linkplan, Sysquell and OrbKey\nHeaders, CMake packages, pkg-config files and the library links for building hosts.")
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Linkplan Sysquell OrbKey)
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME hostkit-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
-set(CPACK_COMPONENT_TOOLS_DESCRIPTION "The netcfg, sysquell and orbkey-render commands")
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION
+  "Commands of the node host utility libraries\nnetcfg (network configuration of a node), sysquell (privileges, restart, shutdown)\nand orbkey-render (the round button painted to a PNG).")
 set(CPACK_COMPONENT_TOOLS_DEPENDS Linkplan Sysquell OrbKey)
 
 include(CPack)
