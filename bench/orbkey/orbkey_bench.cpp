@@ -1,14 +1,22 @@
 // Painting pass of a 50 x 50 OrbKey per icon, against drawing the same shapes
 // with Cairo directly on the same surface; and the region rebuild on resize.
+//
+// The machine these run on is shared, so wall-clock figures of separate
+// benchmarks drift with the load. BM_PaintVsDirect times both sides in the same
+// iterations, alternating, and reports their ratio; use it (with repetitions)
+// to judge the 1.3 target.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "OrbKey/round_button.h"
+#include "Quillon/Platform/color.h"
 #include "Quillon/Platform/control_host.h"
 #include "Quillon/Platform/raster_surface.h"
 
@@ -16,21 +24,12 @@ namespace {
 
 using Quillon::Platform::Point;
 
+constexpr int kSize = 50;
+
 // One surface for the whole run: both sides draw on it.
 Quillon::Platform::RasterSurface& Surface() {
-    static const auto surface = Quillon::Platform::RasterSurface::Create(50, 50);
+    static const auto surface = Quillon::Platform::RasterSurface::Create(kSize, kSize);
     return *surface;
-}
-
-void BM_PaintPass(benchmark::State& state) {
-    Quillon::OrbKey key;
-    key.IconNumber(static_cast<std::int32_t>(state.range(0)));
-    Quillon::Platform::RasterSurface& surface = Surface();
-    const Quillon::Platform::PaintEventArgs args(surface.Graphics(), key.ClientRectangle());
-    for (auto _ : state) {
-        Quillon::Platform::ControlDispatch::Paint(key, args);
-        benchmark::ClobberMemory();
-    }
 }
 
 void SetArgb(cairo_t* cr, std::uint32_t argb) {
@@ -125,20 +124,115 @@ void DrawDirect(cairo_t* cr, int icon) {
     }
 }
 
-void BM_DirectCairo(benchmark::State& state) {
-    auto* surface = static_cast<cairo_surface_t*>(Surface().NativeSurface());
-    cairo_t* cr = cairo_create(surface);
-    const int icon = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        DrawDirect(cr, icon);
-        benchmark::ClobberMemory();
+// A control as constructed showing icon, and a Cairo context of its own on the
+// shared surface for the direct drawing.
+struct Sides {
+    Quillon::OrbKey key;
+    Quillon::Platform::PaintEventArgs args;
+    cairo_t* cr;
+    int icon;
+
+    explicit Sides(int iconNumber)
+        : args(Surface().Graphics(), {0, 0, kSize, kSize}),
+          cr(cairo_create(static_cast<cairo_surface_t*>(Surface().NativeSurface()))),
+          icon(iconNumber) {
+        key.IconNumber(iconNumber);
     }
-    cairo_destroy(cr);
+    ~Sides() { cairo_destroy(cr); }
+    Sides(const Sides&) = delete;
+    Sides& operator=(const Sides&) = delete;
+
+    void Pass() { Quillon::Platform::ControlDispatch::Paint(key, args); }
+    void Direct() { DrawDirect(cr, icon); }
+
+    // The comparison is fair only if both sides put the same pixels on a
+    // cleared surface.
+    bool SamePixels() {
+        const auto clear = Quillon::Platform::Color::FromArgb(0u);
+        Surface().Clear(clear);
+        Pass();
+        const auto pass = Surface().Snapshot();
+        Surface().Clear(clear);
+        Direct();
+        cairo_surface_flush(cairo_get_target(cr));
+        const auto direct = Surface().Snapshot();
+        return pass.Pixels == direct.Pixels;
+    }
+};
+
+bool CheckSides(benchmark::State& state, Sides& sides) {
+    if (sides.SamePixels()) return true;
+    state.SkipWithError("the direct drawing differs from the painting pass");
+    return false;
 }
 
-// Interleaved so that both sides see the same machine state.
-BENCHMARK(BM_PaintPass)->DenseRange(0, 6);
-BENCHMARK(BM_DirectCairo)->DenseRange(0, 6);
+void BM_PaintPass(benchmark::State& state) {
+    Sides sides(static_cast<int>(state.range(0)));
+    if (!CheckSides(state, sides)) return;
+    for (auto _ : state) {
+        sides.Pass();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_DirectCairo(benchmark::State& state) {
+    Sides sides(static_cast<int>(state.range(0)));
+    if (!CheckSides(state, sides)) return;
+    for (auto _ : state) {
+        sides.Direct();
+        benchmark::ClobberMemory();
+    }
+}
+
+// Both sides in every iteration, in alternating order, each timed on its own;
+// ratio is the pass's time over the direct drawing's.
+void BM_PaintVsDirect(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Sides sides(static_cast<int>(state.range(0)));
+    if (!CheckSides(state, sides)) return;
+    Clock::duration pass{};
+    Clock::duration direct{};
+    bool passFirst = true;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (passFirst) {
+            sides.Pass();
+        } else {
+            sides.Direct();
+        }
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        if (passFirst) {
+            sides.Direct();
+        } else {
+            sides.Pass();
+        }
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        pass += passFirst ? t1 - t0 : t2 - t1;
+        direct += passFirst ? t2 - t1 : t1 - t0;
+        passFirst = !passFirst;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double passUs = std::chrono::duration<double, std::micro>(pass).count() / n;
+    const double directUs = std::chrono::duration<double, std::micro>(direct).count() / n;
+    state.counters["pass_us"] = passUs;
+    state.counters["direct_us"] = directUs;
+    state.counters["ratio"] = directUs > 0 ? passUs / directUs : 0;
+}
+
+// Pass and direct drawing of each icon side by side, so that neighbouring
+// figures see similar machine states; icon 6 draws no icon.
+const bool registered = [] {
+    for (int icon = 0; icon <= 6; ++icon) {
+        benchmark::RegisterBenchmark("BM_PaintPass", BM_PaintPass)->Arg(icon);
+        benchmark::RegisterBenchmark("BM_DirectCairo", BM_DirectCairo)->Arg(icon);
+    }
+    for (int icon = 0; icon <= 6; ++icon) {
+        benchmark::RegisterBenchmark("BM_PaintVsDirect", BM_PaintVsDirect)->Arg(icon);
+    }
+    return true;
+}();
 
 void BM_ResizeRegionRebuild(benchmark::State& state) {
     Quillon::OrbKey key;

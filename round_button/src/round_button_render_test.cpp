@@ -45,6 +45,17 @@ TEST_F(RenderFixture, DefaultLook) {
     EXPECT_EQ(image.Pixel(3, 25) >> 24, 0xFFu);
 }
 
+TEST_F(RenderFixture, TheBasePaintingDoesNotRun) {
+    // The pass draws everything itself: paint subscribers are never called.
+    int paints = 0;
+    Platform::Control& control = key;  // the probe's Paint hides the event
+    control.Paint.Add([&](Platform::Control&, const Platform::PaintEventArgs&) { ++paints; });
+    form.Focus(key);
+    key.DrawFocuse(true);
+    EXPECT_EQ(Paint().Pixel(kRingX, kRingY), 0xFF99B4D1u);
+    EXPECT_EQ(paints, 0);
+}
+
 TEST_F(RenderFixture, PointerOverChangesTheDiscOnly) {
     form.MovePointer({25, 25});
     const auto& image = Paint();

@@ -1,11 +1,15 @@
 #include "cairo_graphics.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace Quillon::Platform {
 namespace {
+
+// The longest dash pattern of a pen style.
+constexpr std::size_t kMaxDashes = 6;
 
 // A pen of width 0, negative or not a number draws one pixel wide, as the
 // thinnest visible line.
@@ -35,10 +39,12 @@ void CairoGraphics::SetPen(const Pen& pen) {
     cairo_set_line_width(cr_, width);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    // Scaled on the stack: a pass strokes often and should not allocate.
     const std::span<const double> pattern = DashPattern(pen.DashStyle());
-    std::vector<double> dashes(pattern.begin(), pattern.end());
-    for (double& d : dashes) d *= width;
-    cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0.0);
+    std::array<double, kMaxDashes> dashes{};
+    const std::size_t count = std::min(pattern.size(), dashes.size());
+    for (std::size_t i = 0; i < count; ++i) dashes[i] = pattern[i] * width;
+    cairo_set_dash(cr_, dashes.data(), static_cast<int>(count), 0.0);
 }
 
 bool CairoGraphics::EllipsePath(const Rectangle& rect) {
