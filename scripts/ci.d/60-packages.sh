@@ -21,7 +21,7 @@ work="$(mktemp -d)"
 installed=()
 cleanup() {
   if [ "${#installed[@]}" -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${installed[@]}" >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${installed[@]}" >/dev/null || true
   fi
   rm -rf "$work"
 }
@@ -64,8 +64,8 @@ apt-get install -s "${debs[@]/#/./}" >"$work/simulate.log" || {
 }
 
 if [ "$mode" = system ]; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]/#/./}" >/dev/null
   for deb in "${debs[@]}"; do installed+=("$(dpkg-deb -f "$deb" Package)"); done
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]/#/./}" >/dev/null
   prefix=/usr
   export PKG_CONFIG_PATH=""
 else
