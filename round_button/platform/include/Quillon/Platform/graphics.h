@@ -27,7 +27,8 @@ class QUILLON_PLATFORM_EXPORT Graphics {
     /// Destroys the drawing surface's interface.
     virtual ~Graphics();
 
-    /// How edges of later fills and strokes are drawn; None at first.
+    /// How edges of later fills and strokes are drawn; the Cairo backend
+    /// starts with None.
     virtual Platform::SmoothingMode SmoothingMode() const = 0;
     /// Sets how edges of later fills and strokes are drawn.
     virtual void SmoothingMode(Platform::SmoothingMode mode) = 0;

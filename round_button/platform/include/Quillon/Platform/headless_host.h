@@ -55,8 +55,8 @@ class QUILLON_PLATFORM_EXPORT HeadlessForm final : public ControlHost {
     /// enabled control under it takes the focus and the press.
     void PressPointer(Point point, MouseButtons button = MouseButtons::Left);
     /// Releases \p button at \p point; the control that took the press gets
-    /// the release (a click when it lies inside its region), then the pointer
-    /// moves there.
+    /// the release even when the point lies outside it (a button clicks only
+    /// when the point lies inside its region), then the pointer moves there.
     void ReleasePointer(Point point, MouseButtons button = MouseButtons::Left);
     /// \p keyData goes down on the focused control, if it is enabled.
     void PressKey(Keys keyData);
