@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace OrbKeyDemo {
+
+struct Options {
+    std::string display;  // empty: the DISPLAY environment variable
+    bool help = false;
+};
+
+// The options, or the message that says what is wrong with the arguments.
+std::variant<Options, std::string> ParseArguments(const std::vector<std::string_view>& args);
+
+extern const char* const kUsage;
+
+// Shows the form and runs it until Escape or the window closes; prints
+// "clicked N" on out for each click of button N. Returns the exit status:
+// 0 closed, 1 an X error (said on err), 2 bad arguments.
+int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace OrbKeyDemo
