@@ -73,7 +73,7 @@ set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Linkplan Sysquell OrbKey)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME hostkit-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION
-  "Commands of the node host utility libraries\nnetcfg (network configuration of a node), sysquell (privileges, restart, shutdown)\nand orbkey-render (the round button painted to a PNG).")
+  "Commands of the node host utility libraries\nnetcfg (network configuration of a node), sysquell (privileges, restart, shutdown),\norbkey-render (the round button painted to a PNG) and orbkey-demo (the round\nbuttons in an X11 window).")
 set(CPACK_COMPONENT_TOOLS_DEPENDS Linkplan Sysquell OrbKey)
 
 include(CPack)

@@ -55,7 +55,8 @@ for lib in Linkplan Sysquell OrbKey; do
     "^$libdir/cmake/$lib/${lib}Config\\.cmake\$" "^/usr/include/$lib/export\\.h\$"
 done
 expect "$(deb_of hostkit-dev)" '^/usr/include/Quillon/Platform/control\.h$'
-expect "$(deb_of hostkit-tools)" '^/usr/bin/netcfg$' '^/usr/bin/sysquell$' '^/usr/bin/orbkey-render$'
+expect "$(deb_of hostkit-tools)" '^/usr/bin/netcfg$' '^/usr/bin/sysquell$' '^/usr/bin/orbkey-render$' \
+  '^/usr/bin/orbkey-demo$'
 
 # Every dependency is one that apt can satisfy on this system.
 apt-get install -s "${debs[@]/#/./}" >"$work/simulate.log" || {
@@ -77,7 +78,7 @@ else
 fi
 
 # Each installed library and command finds every library it needs.
-for file in "$prefix/lib/$multiarch"/lib{Linkplan,Sysquell,OrbKey}.so.1 "$prefix"/bin/{netcfg,sysquell,orbkey-render}; do
+for file in "$prefix/lib/$multiarch"/lib{Linkplan,Sysquell,OrbKey}.so.1 "$prefix"/bin/{netcfg,sysquell,orbkey-render,orbkey-demo}; do
   if ldd "$file" | grep -q 'not found'; then
     ldd "$file"
     exit 1
@@ -104,12 +105,38 @@ build_pc() {  # build_pc <library> <output> <source>
 build_pc Linkplan linkplan_example examples/linkplan/main.cpp
 build_pc Sysquell sysquell_example examples/sysquell/main.cpp
 build_pc OrbKey orbkey_headless_example examples/orbkey/headless_form.cpp
+build_pc OrbKey orbkey_x11_example examples/orbkey/x11_form.cpp
+
+# The X11 example in a virtual X server of its own (the display number is
+# the first free one), clicked by xdotool: forward twice, back once, then
+# Escape closes the form.
+run_x11_example() {
+  local example="$1" log="$work/x11.log" display xvfb app window status=0
+  : >"$work/display"
+  Xvfb -displayfd 4 -screen 0 320x200x24 -nolisten tcp 4>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  display=":$(cat "$work/display")"
+  DISPLAY="$display" timeout 30 "$example" >"$log" 2>&1 &
+  app=$!
+  window="$(DISPLAY="$display" timeout 10 \
+    xdotool search --sync --onlyvisible --name 'Two round buttons' | head -n 1)"
+  for _ in 1 2; do DISPLAY="$display" xdotool mousemove --window "$window" 90 34 click 1; done
+  DISPLAY="$display" xdotool mousemove --window "$window" 34 34 click 1
+  DISPLAY="$display" xdotool key Escape
+  wait "$app" || status=$?
+  kill "$xvfb"
+  wait "$xvfb" 2>/dev/null || true
+  cat "$log"
+  [ "$status" -eq 0 ] && grep -q '^closed at step 1$' "$log"
+}
 
 for built in "$work/examples" "$work/pc"; do
   if [ "$built" = "$work/pc" ]; then echo "--- built with pkg-config"; else echo "--- built with CMake"; fi
   linkplan="$(find "$built" -name linkplan_example -type f | head -n 1)"
   sysquell="$(find "$built" -name sysquell_example -type f | head -n 1)"
   orbkey="$(find "$built" -name orbkey_headless_example -type f | head -n 1)"
+  orbkey_x11="$(find "$built" -name orbkey_x11_example -type f | head -n 1)"
   rm -rf "$work/nodes" && mkdir -p "$work/nodes" && cp -r examples/node "$work/nodes/NodeA"
   "$linkplan" "$work/nodes/" NodeA
   grep -q '^ifconfig.rta ie1g1 inet 192.0.2.20 netmask 255.255.255.0' "$work/nodes/NodeA/etc/netload.cfg"
@@ -120,4 +147,5 @@ for built in "$work/examples" "$work/pc"; do
   "$sysquell" || status=$?
   [ "$status" -le 1 ]
   "$orbkey"
+  run_x11_example "$orbkey_x11"
 done
