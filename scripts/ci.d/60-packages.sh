@@ -19,7 +19,9 @@ done
 
 work="$(mktemp -d)"
 installed=()
+xvfb=""
 cleanup() {
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   if [ "${#installed[@]}" -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${installed[@]}" >/dev/null || true
   fi
@@ -111,7 +113,7 @@ build_pc OrbKey orbkey_x11_example examples/orbkey/x11_form.cpp
 # the first free one), clicked by xdotool: forward twice, back once, then
 # Escape closes the form.
 run_x11_example() {
-  local example="$1" log="$work/x11.log" display xvfb app window status=0
+  local example="$1" log="$work/x11.log" display app window status=0
   : >"$work/display"
   Xvfb -displayfd 4 -screen 0 320x200x24 -nolisten tcp 4>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
@@ -127,6 +129,7 @@ run_x11_example() {
   wait "$app" || status=$?
   kill "$xvfb"
   wait "$xvfb" 2>/dev/null || true
+  xvfb=""
   cat "$log"
   [ "$status" -eq 0 ] && grep -q '^closed at step 1$' "$log"
 }
