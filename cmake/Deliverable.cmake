@@ -48,6 +48,11 @@ function(hostkit_add_deliverable name)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     EXPORT_NAME ${name})
+  if(WIN32)
+    # <Name>.dll as Windows hosts expect it; the import library keeps the
+    # toolchain's lib<Name>.dll.a so that -l<Name> finds it.
+    set_target_properties(${name} PROPERTIES PREFIX "")
+  endif()
   target_compile_features(${name} PUBLIC cxx_std_20)
   target_include_directories(${name} PUBLIC
     "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>"

@@ -3,7 +3,11 @@
 # A GoogleTest executable registered with CTest, one CTest test per test case.
 # Discovery runs when the tests run (PRE_TEST), so cross builds whose test
 # executables need an emulator configure and build without running them.
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  include(GoogleTestFromSource)
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 function(hostkit_add_test name)

@@ -1,6 +1,7 @@
 // Text speed of the start-up script, from and to memory without file I/O:
-// decoding the bytes into lines and parsing them into the model, and
-// generating the lines from the model and encoding them into bytes.
+// decoding the bytes into lines and parsing them into the model (what a read
+// does after reading the file), and generating the script's bytes from the
+// model (what a write does before writing the file).
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ const std::string& Script(int count) {
         EthList list;
         Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(first, Fallback::kAnsi), list,
                                       kSource);
-        script = Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list));
+        script = Linkplan::detail::ScriptBytes(list);
     }
     return script;
 }
@@ -49,21 +50,24 @@ void BM_TextRoundTrip(benchmark::State& state) {
         EthList list;
         Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
                                       kSource);
-        std::string out = Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list));
+        std::string out = Linkplan::detail::ScriptBytes(list);
         benchmark::DoNotOptimize(out.data());
     }
     {
         EthList list;
         Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
                                       kSource);
-        if (Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list)) != script) {
+        if (Linkplan::detail::ScriptBytes(list) != script ||
+            Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list)) != script) {
             state.SkipWithError("the script does not read back to the same bytes");
         }
     }
     SetBytes(state, script);
 }
 
-// The halves and steps of the round trip, to show where its time goes.
+// The halves and steps of the round trip, to show where its time goes. The
+// line-by-line form of generating (ScriptLines, then LinesToAnsiBytes) serves
+// the preview of dropped lines, not the writer.
 void BM_TextRead(benchmark::State& state) {
     const std::string& script = Script(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -81,7 +85,7 @@ void BM_TextGenerate(benchmark::State& state) {
     Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
                                   kSource);
     for (auto _ : state) {
-        std::string out = Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list));
+        std::string out = Linkplan::detail::ScriptBytes(list);
         benchmark::DoNotOptimize(out.data());
     }
     SetBytes(state, script);

@@ -34,8 +34,7 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     const std::size_t n = bytes.size();
     while (i < n) {
         // Copy the ASCII run at once: scripts are almost all ASCII.
-        std::size_t j = i;
-        while (j < n && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
+        const std::size_t j = i + AsciiPrefix(bytes.substr(i));
         out.append(bytes.data() + i, j - i);
         if (j == n) break;
         const auto b = static_cast<unsigned char>(bytes[j]);
@@ -51,8 +50,7 @@ std::string Utf8ToCp1252(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
-        std::size_t j = i;
-        while (j < n && static_cast<unsigned char>(text[j]) < 0x80) ++j;
+        const std::size_t j = i + AsciiPrefix(text.substr(i));
         out.append(text.data() + i, j - i);
         if (j == n) break;
         i = j;

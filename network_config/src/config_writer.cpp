@@ -34,12 +34,24 @@ const std::vector<std::string>& DhcpClientFileLines() {
     return lines;
 }
 
+const std::string& DhcpClientFileBytes() {
+    static const std::string bytes = LinesToAnsiBytes(DhcpClientFileLines());
+    return bytes;
+}
+
 bool BreaksLine(std::string_view value) {
-    return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    // A plain scan: CR, LF and NUL are all at most CR, so one comparison
+    // clears almost every character.
+    for (const char c : value) {
+        if (static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0'))
+            return true;
+    }
+    return false;
 }
 
 // The script is executed by the node and sysctl0.cfg sets kernel variables: a
 // line break or NUL in a value would add commands or settings of its own.
+// The messages are composed only for a value that fails.
 void CheckModel(const std::optional<EthList>& lia) {
     if (!lia) {
         throw Error(
@@ -48,26 +60,24 @@ void CheckModel(const std::optional<EthList>& lia) {
     const EthList& list = *lia;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const EthInfo* eth = list[i].get();
-        const std::string where = "fnWrite_Net7Cfg: interface " + std::to_string(i + 1);
-        if (eth == nullptr) throw Error(where + " of the list is null");
-        auto check = [&](std::string_view value, const std::string& field) {
-            if (BreaksLine(value)) {
-                throw Error(where + " (" + Quote(eth->strDriver) + "): the " + field + " " +
-                            Quote(value) + " holds a line break or NUL");
-            }
+        auto where = [&] { return "fnWrite_Net7Cfg: interface " + std::to_string(i + 1); };
+        if (eth == nullptr) throw Error(where() + " of the list is null");
+        auto fail = [&](std::string_view value, const std::string& field) {
+            throw Error(where() + " (" + Quote(eth->strDriver) + "): the " + field + " " +
+                        Quote(value) + " holds a line break or NUL");
         };
-        check(eth->strDriver, "driver name (strDriver)");
-        check(eth->RouteV4(), "default gateway (RouteV4)");
-        check(eth->strHost, "host name (strHost)");
-        check(eth->strDomain, "domain name (strDomain)");
+        if (BreaksLine(eth->strDriver)) fail(eth->strDriver, "driver name (strDriver)");
+        if (BreaksLine(eth->RouteV4())) fail(eth->RouteV4(), "default gateway (RouteV4)");
+        if (BreaksLine(eth->strHost)) fail(eth->strHost, "host name (strHost)");
+        if (BreaksLine(eth->strDomain)) fail(eth->strDomain, "domain name (strDomain)");
         for (std::size_t k = 0; k < eth->IPs.size(); ++k) {
             const IPInfo* ip = eth->IPs[k].get();
-            const std::string field = "address " + std::to_string(k + 1);
+            auto field = [&] { return "address " + std::to_string(k + 1); };
             if (ip == nullptr)
-                throw Error(where + " (" + Quote(eth->strDriver) + "): " + field + " is null");
-            check(ip->IP4(), field + " IPv4 address (IP4)");
-            check(ip->NetMask(), field + " net mask (NetMask)");
-            check(ip->IP6(), field + " IPv6 address (IP6)");
+                throw Error(where() + " (" + Quote(eth->strDriver) + "): " + field() + " is null");
+            if (BreaksLine(ip->IP4())) fail(ip->IP4(), field() + " IPv4 address (IP4)");
+            if (BreaksLine(ip->NetMask())) fail(ip->NetMask(), field() + " net mask (NetMask)");
+            if (BreaksLine(ip->IP6())) fail(ip->IP6(), field() + " IPv6 address (IP6)");
         }
     }
 }
@@ -89,13 +99,13 @@ struct Step {
 std::vector<Step> PlanWrite(const EthList& list, const NodePaths& paths,
                             std::string_view scriptName) {
     std::vector<Step> steps;
-    std::vector<std::string> lines;
-    AppendHeadLines(list, lines);
-    std::string dhcpBytes;
+    std::size_t dhcp = 0;
+    for (const auto& eth : list) dhcp += eth->blDHCP ? 1 : 0;
+    steps.reserve(dhcp + 3);
     for (const auto& eth : list) {
+        // The script names every client file, also one that cannot be
+        // written.
         if (!eth->blDHCP) continue;
-        // The script names the client file even when it cannot be written.
-        lines.push_back(DhcpClientLine(*eth));
         std::string path = paths.File(eth->strDriver + ".dhc");
         if (LeavesDirectory(eth->strDriver)) {
             steps.push_back(
@@ -104,16 +114,14 @@ std::vector<Step> PlanWrite(const EthList& list, const NodePaths& paths,
                  "the driver name " + Quote(eth->strDriver) + " holds \"/\", \"\\\" or \":\""});
             continue;
         }
-        if (dhcpBytes.empty()) dhcpBytes = LinesToAnsiBytes(DhcpClientFileLines());
-        steps.push_back({std::move(path), dhcpBytes, {}});
+        steps.push_back({std::move(path), DhcpClientFileBytes(), {}});
     }
     // The reader fills the first interface from sysctl0.cfg, so the file is
     // written from the first interface: the names read are the names written.
     if (!list.empty())
         steps.push_back({paths.File("sysctl0.cfg"), Sysctl0Bytes(*list.front()), {}});
     steps.push_back({paths.File("sysctl.cfg"), SysctlBytes(), {}});
-    for (const auto& eth : list) lines.push_back(DefaultRouteLine(*eth));
-    steps.push_back({paths.File(scriptName), LinesToAnsiBytes(lines), {}});
+    steps.push_back({paths.File(scriptName), ScriptBytes(list), {}});
     return steps;
 }
 

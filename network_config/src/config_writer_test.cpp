@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "script_format.h"
 #include "testing/describe.h"
+#include "testing/platform.h"
 #include "testing/temp_node.h"
+#include "text_rules.h"
 
 namespace Linkplan {
 namespace {
@@ -119,6 +120,20 @@ TEST(WriteNode, ScriptIsAnsiAndHostFilesUtf8) {
     EXPECT_EQ(node.Get("sysctl0.cfg").substr(0, 22), "kern.hostname=M\xC3\xBCller\n");
 }
 
+// The preview of dropped lines compares against ScriptLines, while the writer
+// builds the script's bytes in one piece: both must give the same script.
+TEST(WriteNode, ScriptLinesAreTheLinesWritten) {
+    TempNode node;
+    node.cfg.fnCheck_Parameter(
+        {"driver:caf\xC3\xA9\xC4\x81;ipv4:192.0.2.10;netmask:255.255.255.0;dhcp:1",
+         "driver:ie1g0;dhcp:1;defaultroutev4:192.0.2.1", "driver:e1000"});
+    node.cfg.liaEth->at(1)->IPs.push_back(
+        std::make_shared<IPInfo>("2001:db8::10", std::uint8_t{7}));
+    EXPECT_TRUE(node.Write());
+    EXPECT_EQ(node.Get("netload.cfg"),
+              detail::LinesToAnsiBytes(detail::ScriptLines(*node.cfg.liaEth)));
+}
+
 TEST(WriteNode, AbsentListIsAnErrorBeforeAnythingHappens) {
     TempNode node;
     bool remnant = true;
@@ -134,7 +149,9 @@ TEST(WriteNode, MissingEtcDirectoryIsCreatedAndEveryFileWritten) {
     EXPECT_EQ(EtcFiles(node), (std::vector<std::string>{"a.dhc", "b.dhc", "netload.cfg",
                                                         "sysctl.cfg", "sysctl0.cfg"}));
     ASSERT_EQ(node.debug.size(), 1u);
-    EXPECT_NE(node.debug[0].find("No such file or directory"), std::string::npos) << node.debug[0];
+    EXPECT_NE(node.debug[0].find(testing::SystemText(testing::kMissingDirectoryError)),
+              std::string::npos)
+        << node.debug[0];
 }
 
 TEST(WriteNode, EtcDirectoryThatCannotBeCreatedGivesFalse) {
@@ -148,7 +165,7 @@ TEST(WriteNode, EtcDirectoryThatCannotBeCreatedGivesFalse) {
 TEST(WriteNode, ReadOnlyScriptGivesFalseWhileTheOtherFilesAreWritten) {
     TempNode node;
     node.Put("netload.cfg", "old\r\n");
-    ::chmod((node.etc() / "netload.cfg").c_str(), 0444);
+    testing::MakeReadOnly(node.etc() / "netload.cfg");
     node.cfg.fnCheck_Parameter({"driver:a;dhcp:1"});
     EXPECT_FALSE(node.Write());
     EXPECT_EQ(node.Get("netload.cfg"), "old\r\n");
@@ -156,20 +173,26 @@ TEST(WriteNode, ReadOnlyScriptGivesFalseWhileTheOtherFilesAreWritten) {
     EXPECT_TRUE(node.Has("sysctl0.cfg"));
     EXPECT_TRUE(node.Has("sysctl.cfg"));
     ASSERT_EQ(node.debug.size(), 1u);
-    EXPECT_NE(node.debug[0].find("netload.cfg: Permission denied"), std::string::npos)
+    EXPECT_NE(
+        node.debug[0].find("netload.cfg: " + testing::SystemText(testing::kAccessDeniedError)),
+        std::string::npos)
         << node.debug[0];
 }
 
 TEST(WriteNode, ReplacingKeepsPermissionBitsAndLeavesNoTemporaryFile) {
+    if (testing::kWindows) {
+        GTEST_SKIP() << "POSIX permission bits; the Windows backend's tests check the "
+                        "attributes that a replaced file keeps";
+    }
+    using std::filesystem::perms;
+    const perms mode = perms::owner_read | perms::owner_write | perms::group_read;  // 0640
     TempNode node;
     node.Put("netload.cfg", "old\r\n");
-    ::chmod((node.etc() / "netload.cfg").c_str(), 0640);
+    std::filesystem::permissions(node.etc() / "netload.cfg", mode);
     node.cfg.liaEth.emplace();
     ASSERT_TRUE(node.Write());
     ASSERT_TRUE(node.Write());
-    struct stat st {};
-    ASSERT_EQ(::stat((node.etc() / "netload.cfg").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::filesystem::status(node.etc() / "netload.cfg").permissions(), mode);
     EXPECT_EQ(EtcFiles(node), (std::vector<std::string>{"netload.cfg", "sysctl.cfg"}));
 }
 

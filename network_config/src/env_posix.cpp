@@ -13,7 +13,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "codepage_1252.h"
@@ -96,8 +98,9 @@ std::string ComputerName() {
     return name;
 }
 
-std::string UserName() {
-    const uid_t uid = ::geteuid();
+namespace {
+
+std::string LookUpUserName(uid_t uid) {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 4096);
     passwd entry{};
@@ -107,6 +110,21 @@ std::string UserName() {
     }
     if (found != nullptr && found->pw_name != nullptr) return found->pw_name;
     return std::to_string(uid);
+}
+
+}  // namespace
+
+// Every read of a node asks for the name, and the lookup goes through the
+// name service (opening and parsing the user database each time), so the
+// name is kept for the user the process runs as and looked up again only
+// when that user changes.
+std::string UserName() {
+    static std::mutex mutex;
+    static std::optional<std::pair<uid_t, std::string>> cached;
+    const uid_t uid = ::geteuid();
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!cached || cached->first != uid) cached.emplace(uid, LookUpUserName(uid));
+    return cached->second;
 }
 
 std::string NativePath(const std::string& path) {

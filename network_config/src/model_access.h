@@ -18,9 +18,11 @@ struct ModelAccess {
     static Names DefaultNames();
 
     // A new interface with constructor defaults and the given names, so that
-    // an operation creating many interfaces asks the system only once.
+    // an operation creating many interfaces asks the system only once. The
+    // record is built here (its constructor is private) and moved into a
+    // single allocation with its count.
     static std::shared_ptr<EthInfo> NewEth(std::string driver, const Names& names) {
-        return std::shared_ptr<EthInfo>(new EthInfo(std::move(driver), names));
+        return std::make_shared<EthInfo>(EthInfo(std::move(driver), names));
     }
 };
 

@@ -1,5 +1,8 @@
 #include "script_format.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "text_rules.h"
 
 namespace Linkplan::detail {
@@ -12,71 +15,180 @@ constexpr std::string_view kNotice1 =
     "# Do not modify directly, changes may be lost. User changes should go in";
 constexpr std::string_view kNotice2 = "# netuser0.cfg and netuser.cfg";
 
-std::string AddressLine(const EthInfo& eth, const IPInfo& ip) {
-    std::string line = "ifconfig.rta ";
-    line += eth.strDriver;
-    if (ip.IP6().empty()) {
-        line.append(" inet ").append(ip.IP4()).append(" netmask ").append(ip.NetMask());
-    } else {
-        line.append(" inet6 ").append(ip.IP6()).append(" prefixlen ");
-        line += std::to_string(ip.Prefix());
+// Where the generated lines go. A sink has Begin(size) to start a line of
+// about size bytes, Put(text) to add to it and End() to finish it.
+
+// A string per line.
+class LinesSink {
+  public:
+    explicit LinesSink(std::vector<std::string>& lines) : lines_(lines) {}
+    void Begin(std::size_t size) {
+        line_ = &lines_.emplace_back();
+        line_->reserve(size);
     }
-    line += " add";
-    return line;
+    void Put(std::string_view text) { line_->append(text); }
+    void End() {}
+
+  private:
+    std::vector<std::string>& lines_;
+    std::string* line_ = nullptr;
+};
+
+// One text with CR LF after every line. The buffer is kept ahead of the
+// text, so that most pieces are copied without a call that checks and grows
+// the string.
+class TextSink {
+  public:
+    explicit TextSink(std::size_t size) : buffer_(size, '\0') {}
+    void Begin(std::size_t size) { Room(size + 2); }
+    void Put(std::string_view text) {
+        Room(text.size());
+        std::memcpy(buffer_.data() + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+    void End() { Put("\r\n"); }
+    std::string Take() {
+        buffer_.resize(size_);
+        return std::move(buffer_);
+    }
+
+  private:
+    void Room(std::size_t more) {
+        if (buffer_.size() - size_ < more)
+            buffer_.resize(std::max(2 * buffer_.size(), size_ + more));
+    }
+
+    std::string buffer_;
+    std::size_t size_ = 0;
+};
+
+// The decimal digits of a prefix length.
+std::string_view Decimal(unsigned value, char (&digits)[3]) {
+    std::size_t n = 3;
+    do {
+        digits[--n] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n > 0);
+    return {digits + n, 3 - n};
+}
+
+template <typename Sink>
+void Line(Sink& out, std::string_view line) {
+    out.Begin(line.size());
+    out.Put(line);
+    out.End();
+}
+
+template <typename Sink>
+void AddressLine(Sink& out, const EthInfo& eth, const IPInfo& ip) {
+    if (ip.IP6().empty()) {
+        out.Begin(eth.strDriver.size() + ip.IP4().size() + ip.NetMask().size() + 32);
+        out.Put("ifconfig.rta ");
+        out.Put(eth.strDriver);
+        out.Put(" inet ");
+        out.Put(ip.IP4());
+        out.Put(" netmask ");
+        out.Put(ip.NetMask());
+    } else {
+        char digits[3];
+        out.Begin(eth.strDriver.size() + ip.IP6().size() + 40);
+        out.Put("ifconfig.rta ");
+        out.Put(eth.strDriver);
+        out.Put(" inet6 ");
+        out.Put(ip.IP6());
+        out.Put(" prefixlen ");
+        out.Put(Decimal(ip.Prefix(), digits));
+    }
+    out.Put(" add");
+    out.End();
+}
+
+// The whole script, in the writer's order.
+template <typename Sink>
+void Generate(const EthList& list, Sink& out) {
+    Line(out, kHeader);
+    std::size_t size = 16;
+    for (const auto& eth : list) size += 1 + eth->strDriver.size();
+    out.Begin(size);
+    out.Put("istack.rta -i");
+    for (const auto& eth : list) {
+        out.Put(" ");
+        out.Put(eth->strDriver);
+    }
+    out.End();
+    Line(out, "sysctl.rta -q -f /etc/sysctl0.cfg");
+    Line(out, "sysctl.rta -q -f /etc/sysctl.cfg");
+    for (const auto& eth : list) {
+        for (const auto& ip : eth->IPs) AddressLine(out, *eth, *ip);
+    }
+    Line(out, kNotice1);
+    Line(out, kNotice2);
+    Line(out, "# end inetdiag");
+    Line(out, "");
+    Line(out, "ifconfig.rta lo0 inet 127.0.0.1 netmask 255.0.0.0");
+    Line(out, "ifconfig.rta lo0 inet6 fe80::1 prefixlen 64");
+    for (const auto& eth : list) {
+        if (!eth->blDHCP) continue;
+        out.Begin(2 * eth->strDriver.size() + 32);
+        out.Put("dhclient.rta -c /etc/");
+        out.Put(eth->strDriver);
+        out.Put(".dhc ");
+        out.Put(eth->strDriver);
+        out.End();
+    }
+    for (const auto& eth : list) {
+        out.Begin(eth->RouteV4().size() + 32);
+        out.Put("route.rta -q add default ");
+        if (eth->RouteV4() != "0.0.0.0") out.Put(eth->RouteV4());
+        out.End();
+    }
+}
+
+std::size_t LineCount(const EthList& list) {
+    std::size_t lines = 10 + list.size();
+    for (const auto& eth : list) lines += eth->IPs.size() + (eth->blDHCP ? 1 : 0);
+    return lines;
 }
 
 }  // namespace
 
 LineKind Recognise(std::string_view line) {
-    if (PrefixMatch(line, "#")) return LineKind::kComment;
-    if (PrefixMatch(line, "istack.rta -i")) return LineKind::kInterfaceList;
-    if (PrefixMatch(line, "ifconfig.rta")) return LineKind::kAddress;
-    if (PrefixMatch(line, "dhclient.rta")) return LineKind::kDhcpClient;
-    if (PrefixMatch(line, "route.rta")) return LineKind::kDefaultRoute;
-    return LineKind::kOther;
-}
-
-void AppendHeadLines(const EthList& list, std::vector<std::string>& lines) {
-    lines.emplace_back(kHeader);
-    std::string interfaces = "istack.rta -i";
-    for (const auto& eth : list) interfaces.append(" ").append(eth->strDriver);
-    lines.push_back(std::move(interfaces));
-    lines.emplace_back("sysctl.rta -q -f /etc/sysctl0.cfg");
-    lines.emplace_back("sysctl.rta -q -f /etc/sysctl.cfg");
-    for (const auto& eth : list) {
-        for (const auto& ip : eth->IPs) lines.push_back(AddressLine(*eth, *ip));
+    // The rules' words begin with different letters (but for the two "i"
+    // words), so the first character picks the one or two to try.
+    if (line.empty()) return LineKind::kOther;
+    switch (line[0]) {
+        case '#':
+            return LineKind::kComment;
+        case 'i':
+        case 'I':
+            if (PrefixMatch(line, "istack.rta -i")) return LineKind::kInterfaceList;
+            if (PrefixMatch(line, "ifconfig.rta")) return LineKind::kAddress;
+            return LineKind::kOther;
+        case 'd':
+        case 'D':
+            return PrefixMatch(line, "dhclient.rta") ? LineKind::kDhcpClient : LineKind::kOther;
+        case 'r':
+        case 'R':
+            return PrefixMatch(line, "route.rta") ? LineKind::kDefaultRoute : LineKind::kOther;
+        default:
+            return LineKind::kOther;
     }
-    lines.emplace_back(kNotice1);
-    lines.emplace_back(kNotice2);
-    lines.emplace_back("# end inetdiag");
-    lines.emplace_back();
-    lines.emplace_back("ifconfig.rta lo0 inet 127.0.0.1 netmask 255.0.0.0");
-    lines.emplace_back("ifconfig.rta lo0 inet6 fe80::1 prefixlen 64");
-}
-
-std::string DhcpClientLine(const EthInfo& eth) {
-    std::string line = "dhclient.rta -c /etc/";
-    line.append(eth.strDriver).append(".dhc ").append(eth.strDriver);
-    return line;
-}
-
-std::string DefaultRouteLine(const EthInfo& eth) {
-    std::string line = "route.rta -q add default ";
-    if (eth.RouteV4() != "0.0.0.0") line += eth.RouteV4();
-    return line;
 }
 
 std::vector<std::string> ScriptLines(const EthList& list) {
     std::vector<std::string> lines;
-    std::size_t addresses = 0;
-    for (const auto& eth : list) addresses += eth->IPs.size();
-    lines.reserve(10 + addresses + 2 * list.size());
-    AppendHeadLines(list, lines);
-    for (const auto& eth : list) {
-        if (eth->blDHCP) lines.push_back(DhcpClientLine(*eth));
-    }
-    for (const auto& eth : list) lines.push_back(DefaultRouteLine(*eth));
+    lines.reserve(LineCount(list));
+    LinesSink out(lines);
+    Generate(list, out);
     return lines;
+}
+
+std::string ScriptBytes(const EthList& list) {
+    // Lines average well under 64 bytes; a longer script grows the buffer a
+    // few times, which costs less than measuring every line first.
+    TextSink out(64 * LineCount(list));
+    Generate(list, out);
+    return TextToAnsiBytes(out.Take());
 }
 
 }  // namespace Linkplan::detail

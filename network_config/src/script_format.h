@@ -20,13 +20,11 @@ LineKind Recognise(std::string_view line);
 
 using EthList = std::vector<std::shared_ptr<EthInfo>>;
 
-// The whole script for a model, in the writer's order.
+// The whole script for a model, in the writer's order: as lines, and as the
+// file's bytes (every line followed by CR LF, in the ANSI code page), which
+// are the same as LinesToAnsiBytes(ScriptLines(list)) built without a string
+// per line.
 std::vector<std::string> ScriptLines(const EthList& list);
-
-// Pieces of the sequence, for the writer, which interleaves them with
-// writing the DHCP client files.
-void AppendHeadLines(const EthList& list, std::vector<std::string>& lines);  // lines 1 to 11
-std::string DhcpClientLine(const EthInfo& eth);
-std::string DefaultRouteLine(const EthInfo& eth);
+std::string ScriptBytes(const EthList& list);
 
 }  // namespace Linkplan::detail

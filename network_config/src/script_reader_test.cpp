@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/describe.h"
+#include "testing/platform.h"
 #include "testing/temp_node.h"
 
 namespace Linkplan {
@@ -14,8 +15,12 @@ TEST(ReadScript, MissingFileGivesFalseOneDebugLineAndNoModel) {
     TempNode node;
     EXPECT_FALSE(node.Read());
     ASSERT_EQ(node.debug.size(), 1u);
-    EXPECT_NE(node.debug[0].find("NodeA/etc/netload.cfg"), std::string::npos) << node.debug[0];
-    EXPECT_NE(node.debug[0].find("No such file"), std::string::npos) << node.debug[0];
+    EXPECT_NE(node.debug[0].find(testing::Native("NodeA\\etc\\netload.cfg")), std::string::npos)
+        << node.debug[0];
+    // The node has no etc directory either.
+    EXPECT_NE(node.debug[0].find(testing::SystemText(testing::kMissingDirectoryError)),
+              std::string::npos)
+        << node.debug[0];
     EXPECT_FALSE(node.cfg.liaEth.has_value());
     EXPECT_FALSE(node.cfg.aryNetload.has_value());
 }
@@ -109,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "istack.rta -i eth0 eth0\nifconfig.rta eth0 inet 192.0.2.1 netmask m add\n"
                    "dhclient.rta -c /etc/eth0.dhc eth0",
                    "'eth0' dhcp gw=0.0.0.0 192.0.2.1/m | 'eth0' gw=0.0.0.0 192.0.2.1/m"},
+        ScriptCase{"ThreeOfOneNameEachGetTheAddress",
+                   "istack.rta -i e e e\nifconfig.rta e inet 192.0.2.1 netmask m add",
+                   "'e' gw=0.0.0.0 192.0.2.1/m | 'e' gw=0.0.0.0 192.0.2.1/m | "
+                   "'e' gw=0.0.0.0 192.0.2.1/m"},
         ScriptCase{"TwoListLinesAppend", "istack.rta -i a\nistack.rta -i b",
                    "'a' gw=0.0.0.0 | 'b' gw=0.0.0.0"},
         ScriptCase{"ListInCapitalsSkipsOptionAndCommandLikePieces",
@@ -157,6 +166,31 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"NothingListedNeedsNoPieces",
                    "ifconfig.rta\ndhclient.rta -c\nroute.rta -q add default", ""}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Many interfaces over several list lines, named in another order by the
+// address lines: each address goes to the interface of its name, also after
+// the index of names has grown.
+TEST(ReadScript, ManyInterfacesFindTheirAddresses) {
+    std::string text;
+    for (int line = 0; line < 3; ++line) {
+        text += "istack.rta -i";
+        for (int i = 0; i < 40; ++i) text += " n" + std::to_string(line * 40 + i);
+        text += "\r\n";
+    }
+    for (int i = 119; i >= 0; --i)
+        text += "ifconfig.rta n" + std::to_string(i) + " inet 10.0.0." + std::to_string(i) +
+                " netmask m add\r\n";
+    TempNode node;
+    node.Put("netload.cfg", text);
+    ASSERT_TRUE(node.Read());
+    const auto& list = *node.cfg.liaEth;
+    ASSERT_EQ(list.size(), 120u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ASSERT_EQ(list[i]->IPs.size(), 1u) << i;
+        EXPECT_EQ(list[i]->strDriver, "n" + std::to_string(i));
+        EXPECT_EQ(list[i]->IPs[0]->IP4(), "10.0.0." + std::to_string(i));
+    }
+}
 
 TEST(ReadScript, IfconfigAloneWithAListIsAnError) {
     TempNode node;

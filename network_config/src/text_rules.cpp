@@ -1,6 +1,7 @@
 #include "text_rules.h"
 
-#include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "env.h"
 #include "unicode.h"
@@ -9,31 +10,63 @@ namespace Linkplan::detail {
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The bytes of word equal to c, each marked by its high bit: XOR turns them
+// into zero bytes, and a byte is zero exactly when neither its low seven bits
+// carried into the high bit nor the high bit was set.
+std::uint64_t MatchingBytes(std::uint64_t word, char c) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    word ^= kOnes * static_cast<unsigned char>(c);
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+// How many bytes of text equal c.
+std::size_t CountByte(std::string_view text, char c) {
+    const char* const data = text.data();
+    const std::size_t n = text.size();
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        // Marks are few, and a loop avoids the library call that popcount
+        // becomes without a CPU-specific build.
+        for (std::uint64_t marks = MatchingBytes(word, c); marks != 0; marks &= marks - 1) ++count;
+    }
+    for (; i < n; ++i) count += data[i] == c ? 1 : 0;
+    return count;
+}
 
 }  // namespace
 
-bool PrefixMatch(std::string_view text, std::string_view word) {
-    if (text.empty() || text.size() < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (AsciiLower(text[i]) != AsciiLower(word[i])) return false;
-    }
-    return true;
-}
-
 void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
     out.clear();
-    // A plain scan: the pieces are short, and find would call memchr for each.
-    const char* start = text.data();
-    const char* const end = start + text.size();
-    for (const char* p = start; p != end; ++p) {
-        if (*p != sep) continue;
-        out.emplace_back(start, static_cast<std::size_t>(p - start));
-        start = p + 1;
+    const char* const data = text.data();
+    const std::size_t n = text.size();
+    std::size_t start = 0;
+    std::size_t i = 0;
+    // Eight bytes at a time on little-endian machines, where the lowest mark
+    // is the first byte in memory; pieces are short, so a search call per
+    // piece would cost more than the scan.
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            for (std::uint64_t marks = MatchingBytes(word, sep); marks != 0; marks &= marks - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marks) / 8);
+                out.emplace_back(data + start, at - start);
+                start = at + 1;
+            }
+        }
     }
-    out.emplace_back(start, static_cast<std::size_t>(end - start));
+    for (; i < n; ++i) {
+        if (data[i] != sep) continue;
+        out.emplace_back(data + start, i - start);
+        start = i + 1;
+    }
+    out.emplace_back(data + start, n - start);
 }
 
 std::vector<std::string_view> Split(std::string_view text, char sep) {
@@ -79,22 +112,36 @@ std::string DecodeText(std::string_view bytes, Fallback fallback) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    if (text.empty()) return lines;
+    lines.reserve(CountByte(text, '\n') + 1);
     const char* p = text.data();
     const char* const end = p + text.size();
-    while (p < end) {
-        // A plain scan: find_first_of would call memchr once per character.
-        const char* e = p;
-        while (e < end && *e != '\r' && *e != '\n') ++e;
+    auto next = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return hit == nullptr ? end : static_cast<const char*>(hit);
+    };
+    // The next LF and the next CR from where the scan stands; each is searched
+    // again only once the scan has passed it, so a file that uses only one of
+    // the two line ends is still read in one pass.
+    const char* lf = next(p, '\n');
+    const char* cr = next(p, '\r');
+    for (;;) {
+        const char* e = lf < cr ? lf : cr;
         lines.emplace_back(p, e);
         if (e == end) break;
         p = e + 1;
         if (*e == '\r' && p < end && *p == '\n') ++p;
+        if (p == end) break;
+        if (lf < p) lf = next(p, '\n');
+        if (cr < p) cr = next(p, '\r');
     }
     return lines;
 }
 
 std::vector<std::string> BytesToLines(std::string_view bytes, Fallback fallback) {
+    // Pure ASCII holds no byte-order mark and decodes to itself under either
+    // fallback, so the lines are cut from the bytes without a decoded copy.
+    if (IsAscii(bytes)) return SplitLines(bytes);
     return SplitLines(DecodeText(bytes, fallback));
 }
 
@@ -107,6 +154,12 @@ std::string LinesToAnsiBytes(const std::vector<std::string>& lines) {
         text += line;
         text += "\r\n";
     }
+    return TextToAnsiBytes(std::move(text));
+}
+
+std::string TextToAnsiBytes(std::string text) {
+    // ASCII encodes to itself; only other text needs the code page.
+    if (IsAscii(text)) return text;
     return env::Utf8ToAnsi(text);
 }
 

@@ -13,8 +13,22 @@
 namespace Linkplan::detail {
 
 // True when text begins with word, ASCII letters compared ignoring case. A
-// text shorter than the word, and an empty text, never match.
-bool PrefixMatch(std::string_view text, std::string_view word);
+// text shorter than the word, and an empty text, never match. Inline: the
+// reader asks it several times for every line.
+inline bool PrefixMatch(std::string_view text, std::string_view word) {
+    if (text.empty() || text.size() < word.size()) return false;
+    // Most lines spell the word as the rules do.
+    if (text.substr(0, word.size()) == word) return true;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char a = text[i];
+        const char b = word[i];
+        if (a == b) continue;
+        const char la = (a >= 'A' && a <= 'Z') ? static_cast<char>(a | 0x20) : a;
+        const char lb = (b >= 'A' && b <= 'Z') ? static_cast<char>(b | 0x20) : b;
+        if (la != lb) return false;
+    }
+    return true;
+}
 
 // Equal, letter case counting.
 inline bool ExactMatch(std::string_view a, std::string_view b) { return a == b; }
@@ -55,5 +69,7 @@ std::vector<std::string> BytesToLines(std::string_view bytes, Fallback fallback)
 // Every line followed by CR LF, encoded in the ANSI code page ("?" for what it
 // cannot hold), no byte-order mark.
 std::string LinesToAnsiBytes(const std::vector<std::string>& lines);
+// The same for text whose lines already end in CR LF.
+std::string TextToAnsiBytes(std::string text);
 
 }  // namespace Linkplan::detail

@@ -38,6 +38,60 @@ TEST(TextRules, SplitKeepsEveryEmptyPiece) {
     EXPECT_EQ(Split("abc", ':'), (Pieces{"abc"}));
 }
 
+// Split and the line cutter look at eight bytes at a time: separators at
+// every place within and across those words, in texts longer than one word,
+// give the pieces of a plain scan.
+TEST(TextRules, SplitAndLinesFindSeparatorsAtEveryOffset) {
+    for (std::size_t n = 1; n <= 20; ++n) {
+        for (std::size_t a = 0; a < n; ++a) {
+            for (std::size_t b = a; b < n; ++b) {
+                std::string text(n, 'x');
+                text[a] = ' ';
+                text[b] = ' ';
+                Pieces expected;
+                std::size_t start = 0;
+                for (std::size_t i = 0; i <= n; ++i) {
+                    if (i == n || text[i] == ' ') {
+                        expected.push_back(std::string_view(text).substr(start, i - start));
+                        start = i + 1;
+                    }
+                }
+                EXPECT_EQ(Split(text, ' '), expected) << '"' << text << '"';
+
+                std::string lined = text;
+                lined[a] = '\r';
+                lined[b] = '\n';
+                std::vector<std::string> lines;
+                std::string line;
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (lined[i] != '\r' && lined[i] != '\n') {
+                        line += lined[i];
+                        continue;
+                    }
+                    lines.push_back(line);
+                    line.clear();
+                    if (lined[i] == '\r' && i + 1 < n && lined[i + 1] == '\n') ++i;
+                }
+                if (!line.empty()) lines.push_back(line);
+                EXPECT_EQ(SplitLines(lined), lines) << n << " " << a << " " << b;
+            }
+        }
+    }
+}
+
+// ASCII text skips the code page both ways; one byte above 0x7F anywhere in
+// a longer text still goes through it.
+TEST(TextRules, OneNonAsciiByteAnywhereIsDecodedAndEncoded) {
+    for (std::size_t at = 0; at < 20; ++at) {
+        std::string bytes(20, 'a');
+        bytes[at] = '\xE9';
+        std::string text = bytes;
+        text.replace(at, 1, "\xC3\xA9");
+        EXPECT_EQ(BytesToLines(bytes, Fallback::kAnsi), std::vector<std::string>{text}) << at;
+        EXPECT_EQ(LinesToAnsiBytes({text}), bytes + "\r\n") << at;
+    }
+}
+
 TEST(TextRules, ParseByteAcceptsSpaceAndSignWithinRange) {
     struct Case {
         std::string_view text;

@@ -1,6 +1,7 @@
 #include "unicode.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Linkplan::detail {
 
@@ -63,8 +64,25 @@ char32_t NextUtf8(std::string_view text, std::size_t& i) {
     return cp;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+std::size_t AsciiPrefix(std::string_view bytes) {
+    // Eight bytes at a time: scripts are almost all ASCII.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const char* const data = bytes.data();
+    const std::size_t n = bytes.size();
     std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (i < n && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+    return i;
+}
+
+bool IsAscii(std::string_view bytes) { return AsciiPrefix(bytes) == bytes.size(); }
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = AsciiPrefix(bytes);
     while (i < bytes.size()) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;

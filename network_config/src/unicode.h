@@ -21,6 +21,12 @@ void AppendUtf8(std::string& out, char32_t cp);
 inline constexpr char32_t kInvalid = 0xFFFFFFFF;
 char32_t NextUtf8(std::string_view text, std::size_t& i);
 
+// True when every byte is below 0x80: such text reads the same in UTF-8 and
+// in the ANSI code page.
+bool IsAscii(std::string_view bytes);
+// The length of the leading run of bytes below 0x80.
+std::size_t AsciiPrefix(std::string_view bytes);
+
 bool IsValidUtf8(std::string_view bytes);
 // The bytes with every malformed sequence replaced by U+FFFD.
 std::string Utf8Sanitize(std::string_view bytes);

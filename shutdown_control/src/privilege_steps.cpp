@@ -2,19 +2,31 @@
 
 namespace ClrUtil::detail {
 
-bool SetMandate(PrivilegePlatform& platform, const char16_t* lpName) {
-    const ProcessHandle process = platform.TakeCurrentProcess();
+namespace {
 
-    TokenHandle token;
-    if (!platform.OpenToken(process, kTokenAdjustPrivileges | kTokenQuery, &token)) {
-        return false;
-    }
+// Holds an opened token and closes it when the step that opened it ends,
+// whichever way it ends.
+class OpenedToken {
+  public:
+    OpenedToken(PrivilegePlatform& platform, TokenHandle token)
+        : platform_(platform), token_(token) {}
+    OpenedToken(const OpenedToken&) = delete;
+    OpenedToken& operator=(const OpenedToken&) = delete;
+    ~OpenedToken() { platform_.CloseToken(token_); }
+
+    TokenHandle get() const { return token_; }
+
+  private:
+    PrivilegePlatform& platform_;
+    TokenHandle token_;
+};
+
+AdjustResult EnableInToken(PrivilegePlatform& platform, TokenHandle opened,
+                           const char16_t* lpName) {
+    const OpenedToken token(platform, opened);
 
     Luid id;
-    if (!platform.LookupPrivilege(nullptr, lpName, &id)) {
-        platform.CloseToken(token);
-        return false;
-    }
+    if (!platform.LookupPrivilege(nullptr, lpName, &id)) return AdjustResult::kFailed;
 
     TokenPrivileges wanted;
     wanted.PrivilegeCount = 1;
@@ -24,14 +36,23 @@ bool SetMandate(PrivilegePlatform& platform, const char16_t* lpName) {
     // Filled by the platform and never read: the privilege stays enabled.
     TokenPrivileges previous;
     std::uint32_t previousLength = 0;
-    const AdjustResult adjusted = platform.AdjustPrivileges(token, false, &wanted, sizeof previous,
-                                                            &previous, &previousLength);
+    return platform.AdjustPrivileges(token.get(), false, &wanted, sizeof previous, &previous,
+                                     &previousLength);
+}
 
-    platform.CloseToken(token);
+}  // namespace
+
+bool SetMandate(PrivilegePlatform& platform, const char16_t* lpName) {
+    const ProcessHandle process = platform.TakeCurrentProcess();
+
+    TokenHandle token;
+    if (!platform.OpenToken(process, kTokenAdjustPrivileges | kTokenQuery, &token)) {
+        return false;
+    }
 
     // A token that lacks the privilege is told apart from success: nothing
     // was enabled, so that is no success for the caller.
-    return adjusted == AdjustResult::kAssigned;
+    return EnableInToken(platform, token, lpName) == AdjustResult::kAssigned;
 }
 
 namespace {

@@ -25,16 +25,22 @@ class TempNode {
                 std::filesystem::temp_directory_path() / ("linkplan-" + std::to_string(random()));
             if (std::filesystem::create_directory(root_)) break;
         }
-        cfg.INtimeCfgPath(root_.string() + "/");
+        cfg.INtimeCfgPath(root_.string() + char(std::filesystem::path::preferred_separator));
         cfg.DebugOutput([this](std::string_view line) { debug.emplace_back(line); });
     }
     TempNode(const TempNode&) = delete;
     TempNode& operator=(const TempNode&) = delete;
+    // Gives write permission back first: Windows deletes no read-only file.
     ~TempNode() {
+        namespace fs = std::filesystem;
         std::error_code ec;
-        std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(root_, ec);
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(root_, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            std::error_code ignored;
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(root_, ec);
     }
 
     const std::string& node() const { return node_; }

@@ -30,6 +30,10 @@ class SYSQUELL_EXPORT Sysquell {
     ///
     /// Raises nothing; an enabled privilege stays enabled.
     static bool fnSetMandate(const char16_t* lpName);
+#ifdef _WIN32
+    /// The same with the name as Windows' wide-character functions take it.
+    static bool fnSetMandate(const wchar_t* lpName);
+#endif
 
     /// Enables the shutdown privilege, then asks for a restart of the machine.
     /// Returns at once; a refused or failed request is not reported. Raises

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The Windows DLLs and commands, cross-built with mingw-w64, and their tests
+# run under Wine, headless, in a prefix of their own that is made for this
+# run and removed after it.
+set -euo pipefail
+cmake --preset windows
+cmake --build --preset windows
+
+scratch="$(mktemp -d)"
+export WINEPREFIX="$scratch/prefix"
+export WINEDEBUG=-all
+# The tests expect the western ANSI code page (1252), which Wine derives
+# from the locale.
+export LC_ALL=C.UTF-8
+wineserver="${HOSTKIT_WINE_DIR:-/usr/lib/wine}/wineserver64"
+
+# One server for the whole run, started before the prefix and the tests and
+# detached from this script's output: a server that a test started would
+# hold ctest's pipe of that test open until it exits. Stopped at the end,
+# whatever the outcome.
+stop() {
+  WINEPREFIX="$WINEPREFIX" "$wineserver" -k >/dev/null 2>&1 || true
+  WINEPREFIX="$WINEPREFIX" "$wineserver" -w >/dev/null 2>&1 || true
+  rm -rf "$scratch"
+}
+trap stop EXIT
+mkdir -p "$WINEPREFIX"
+"$wineserver" -p </dev/null >/dev/null 2>&1
+
+# The prefix, with Wine's crash dialog switched off.
+started=$(date +%s)
+bash cmake/wine-run.sh --make-prefix
+echo "windows: prefix made in $(($(date +%s) - started)) s"
+
+started=$(date +%s)
+ctest --preset windows
+echo "windows: tests ran in $(($(date +%s) - started)) s"
+
+# A host project built with the cross compiler against the installed DLL,
+# import library and headers, and run beside the DLL.
+cmake --install build/windows --prefix "$scratch/usr"
+cmake -S examples/consumer -B "$scratch/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
+  -DLinkplan_DIR="$scratch/usr/lib/cmake/Linkplan"
+cmake --build "$scratch/consumer"
+cp "$scratch/usr/bin/Linkplan.dll" "$scratch/consumer/"
+(cd "$scratch/consumer" && bash "$OLDPWD/cmake/wine-run.sh" consumer.exe)
