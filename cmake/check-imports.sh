@@ -8,7 +8,8 @@ set -euo pipefail
 objdump="$1"
 shift
 # Windows' own DLLs that the project may use, and the project's DLLs.
-allowed=" kernel32.dll msvcrt.dll advapi32.dll user32.dll linkplan.dll sysquell.dll "
+allowed=" kernel32.dll msvcrt.dll advapi32.dll user32.dll gdi32.dll gdiplus.dll "
+allowed+=" linkplan.dll sysquell.dll orbkey.dll "
 status=0
 for file in "$@"; do
   imports="$("$objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')"

@@ -57,7 +57,8 @@ TEST(Painting, SystemColoursTakeTheirValueOfEachPass) {
     RecordingGraphics second;
     key.Paint(second);
     Platform::SystemColorScheme::Reset();
-    EXPECT_EQ(first.calls[0].argb, 0xFF696969u);
+    EXPECT_EQ(first.calls[0].argb,
+              Platform::SystemColorScheme::Default(KnownColor::ControlDarkDark));
     EXPECT_EQ(second.calls[0].argb, 0xFF112233u);
 }
 
@@ -168,10 +169,13 @@ TEST(ColourChoice, TranslucentFormsReplaceTheAlphaOfTheCurrentValue) {
     key.Enabled(false);
     RecordingGraphics g;
     key.Paint(g);
-    EXPECT_EQ(g.calls[0].argb, 0x4F696969u);  // ring: ControlDarkDark at 79
-    EXPECT_EQ(g.calls[1].argb, 0x4FFFFFFFu);  // edge: ButtonHighlight at 79
-    EXPECT_EQ(g.calls[2].argb, 0xBFF0F0F0u);  // disc: ButtonFace at 191
-    EXPECT_EQ(g.calls[4].argb, 0x8FF0F0F0u);  // shutter: ButtonFace at 143
+    const auto at = [](std::uint32_t alpha, KnownColor color) {
+        return (alpha << 24) | (Platform::SystemColorScheme::Get(color) & 0x00FFFFFFu);
+    };
+    EXPECT_EQ(g.calls[0].argb, at(79, KnownColor::ControlDarkDark));  // ring
+    EXPECT_EQ(g.calls[1].argb, at(79, KnownColor::ButtonHighlight));  // edge
+    EXPECT_EQ(g.calls[2].argb, at(191, KnownColor::ButtonFace));      // disc
+    EXPECT_EQ(g.calls[4].argb, at(143, KnownColor::ButtonFace));      // shutter
 }
 
 struct IconCase {

@@ -1,4 +1,4 @@
-// Pixels of controls painted by the headless host with the Cairo backend.
+// Pixels of controls painted by the headless host with the drawing backend.
 #include <gtest/gtest.h>
 
 #include "Quillon/Platform/headless_host.h"
@@ -17,7 +17,21 @@ struct RenderFixture : ::testing::Test {
     Platform::HeadlessForm form;
     ProbeKey key;
 
-    void SetUp() override { form.Add(key); }
+    // The standard desktop scheme, whatever the system's colours are, so that
+    // every colour of the looks is told apart.
+    void SetUp() override {
+        const std::pair<KnownColor, std::uint32_t> standard[] = {
+            {KnownColor::ActiveCaption, 0xFF99B4D1u},
+            {KnownColor::ButtonFace, 0xFFF0F0F0u},
+            {KnownColor::ButtonHighlight, 0xFFFFFFFFu},
+            {KnownColor::Control, 0xFFF0F0F0u},
+            {KnownColor::ControlDarkDark, 0xFF696969u},
+            {KnownColor::GradientActiveCaption, 0xFFB9D1EAu},
+            {KnownColor::GradientInactiveCaption, 0xFFD7E4F2u},
+        };
+        for (const auto& [name, argb] : standard) SystemColorScheme::Set(name, argb);
+        form.Add(key);
+    }
     void TearDown() override { SystemColorScheme::Reset(); }
 
     const Platform::ArgbImage& Paint() {

@@ -108,13 +108,14 @@ std::vector<SetterCase> SetterCases() {
         {"EnterIconColor", &OrbKey::EnterIconColor, &OrbKey::EnterIconColor},
     };
     for (const auto& [name, get, set] : colours) {
-        cases.push_back({name,
-                         [set](ProbeKey& k, int i) {
-                             (k.*set)(i ? Color::FromKnownColor(KnownColor::Control)
-                                        : Color::FromArgb(0x12345678u));
-                         },
-                         [get](const ProbeKey& k) { return Hex((k.*get)()); },
-                         std::to_string(0x12345678u), "known " + std::to_string(0xFFF0F0F0u)});
+        cases.push_back(
+            {name,
+             [set](ProbeKey& k, int i) {
+                 (k.*set)(i ? Color::FromKnownColor(KnownColor::Control)
+                            : Color::FromArgb(0x12345678u));
+             },
+             [get](const ProbeKey& k) { return Hex((k.*get)()); }, std::to_string(0x12345678u),
+             "known " + std::to_string(Platform::SystemColorScheme::Default(KnownColor::Control))});
     }
     return cases;
 }

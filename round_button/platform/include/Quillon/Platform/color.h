@@ -72,8 +72,10 @@ class QUILLON_PLATFORM_EXPORT Color {
 };
 
 /// The process's system colour scheme, held by the platform. It starts with the
-/// standard desktop scheme; a host may change it at any time and controls show
-/// the change at their next paint. Only red, green and blue are kept: system
+/// platform's own scheme: the system colours of the moment on Windows, the
+/// standard desktop scheme elsewhere. A host may set a colour for the process
+/// at any time and controls show the change at their next paint, as they show a
+/// change of the system's colours. Only red, green and blue are kept: system
 /// colours are always opaque.
 class QUILLON_PLATFORM_EXPORT SystemColorScheme {
   public:
@@ -82,9 +84,9 @@ class QUILLON_PLATFORM_EXPORT SystemColorScheme {
     /// Makes \p argb the value of \p color; its alpha is replaced by 255.
     /// Safe to call while another thread paints.
     static void Set(KnownColor color, std::uint32_t argb);
-    /// Back to the standard desktop scheme.
+    /// Drops every colour the host set: back to the platform's scheme.
     static void Reset();
-    /// The standard desktop scheme's value of \p color.
+    /// The platform's value of \p color, ignoring what the host set.
     static std::uint32_t Default(KnownColor color);
 };
 
