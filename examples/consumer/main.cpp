@@ -4,6 +4,7 @@
 // layer that OrbKey carries.
 #include <Linkplan/net_cfg.h>
 #include <OrbKey/round_button.h>
+#include <Quillon/Platform/color.h>
 #include <Quillon/Platform/headless_host.h>
 
 #include <cstdio>
@@ -28,10 +29,14 @@ bool OrbKeyWorks() {
     Quillon::OrbKey key;
     form.Add(key);
     if (form.PaintPending() != 1) return false;
-    // The tip of the arrow of a new 50 x 50 control, in ControlDarkDark.
+    // The tip of the arrow of a new 50 x 50 control, in ControlDarkDark as
+    // the system gives it.
     const std::uint32_t tip = form.Image(key).Pixel(25, 24);
+    const std::uint32_t dark =
+        Quillon::Platform::Color::FromKnownColor(Quillon::Platform::KnownColor::ControlDarkDark)
+            .ToArgb();
     std::printf("consumer: linked OrbKey; arrow pixel %08X\n", static_cast<unsigned>(tip));
-    return tip == 0xFF696969u;
+    return tip == dark;
 }
 
 }  // namespace

@@ -33,7 +33,10 @@ bash cmake/wine-run.sh --make-prefix
 echo "windows: prefix made in $(($(date +%s) - started)) s"
 
 started=$(date +%s)
-ctest --preset windows
+# A test that fails is run once more: a test process under Wine has been seen
+# failing at its start (once, in 0.03 s, not reproduced in some 1,500 runs);
+# --output-on-failure keeps the first failure's output in the log.
+ctest --preset windows --output-on-failure --repeat until-pass:2
 echo "windows: tests ran in $(($(date +%s) - started)) s"
 
 # A host project built with the cross compiler against the installed DLL,
@@ -41,7 +44,7 @@ echo "windows: tests ran in $(($(date +%s) - started)) s"
 cmake --install build/windows --prefix "$scratch/usr"
 cmake -S examples/consumer -B "$scratch/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DLinkplan_DIR="$scratch/usr/lib/cmake/Linkplan"
+  -DLinkplan_DIR="$scratch/usr/lib/cmake/Linkplan" -DOrbKey_DIR="$scratch/usr/lib/cmake/OrbKey"
 cmake --build "$scratch/consumer"
-cp "$scratch/usr/bin/Linkplan.dll" "$scratch/consumer/"
+cp "$scratch/usr/bin/Linkplan.dll" "$scratch/usr/bin/OrbKey.dll" "$scratch/consumer/"
 (cd "$scratch/consumer" && bash "$OLDPWD/cmake/wine-run.sh" consumer.exe)
