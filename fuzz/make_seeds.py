@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the network configuration fuzz targets into
-fuzz/corpus/<target>/ (run from anywhere; existing seeds are overwritten)."""
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/
+(run from anywhere; existing seeds are overwritten).
+
+The files named by a SHA-1 come from long runs: inputs that reached code the
+seeds did not, minimised with -merge=1 -use_counters=0 -max_len=128. This
+script leaves them alone."""
 import pathlib
 
 here = pathlib.Path(__file__).resolve().parent
@@ -68,3 +72,24 @@ rules = [b" \x05istack.rta -i eth0 eth1", b";\x03driver:eth0;ipv4:1", b"\n\x02 +
          b" \x02" + bytes(range(256)), b" \x03-0 \x80\x81\x8d"]
 for i, data in enumerate(rules):
     put("linkplan_text_rules", "seed%02d" % i, data)
+
+# Privilege names: UTF-16 LE, the terminator added by the target.
+names = {"shutdown": "SeShutdownPrivilege", "upper": "SESHUTDOWNPRIVILEGE", "tcb": "SeTcbPrivilege",
+         "prefix": "SeShutdown", "longer": "SeShutdownPrivilegeX", "empty": "",
+         "nonascii": "Se\u00dfhutdownPrivilege", "embedded-nul": "SeTcbPrivilege\0tail"}
+for name, text in names.items():
+    put("sysquell_privilege_name", name, text.encode("utf-16-le"))
+
+# orbkey-render arguments, NUL-separated.
+arguments = {
+    "geometry": ["--geometry"],
+    "states": ["--size", "40x30", "--icon", "3", "--icon-width", "2.5", "--focused", "--pressed",
+               "--key-held", "--draw-focus", "--geometry"],
+    "colours": ["--color", "IconColor=FF102030", "--color", "EnterColor=80FFFFFF", "--disabled",
+                "--hover", "--geometry"],
+    "odd-icon": ["--icon", "-7", "--icon-width", "-1e30", "--size", "1x64", "--geometry"],
+    "bad": ["--size", "0x5", "--geometry"],
+    "out": ["--out", "x.png"],
+}
+for name, args in arguments.items():
+    put("orbkey_render_arguments", name, "\0".join(args).encode())

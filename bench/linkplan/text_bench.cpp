@@ -5,13 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <string>
 
 #include "node_model.h"
 #include "script_format.h"
 #include "script_reader.h"
 #include "text_rules.h"
+#include "text_script.h"
 
 namespace linkplan_bench {
 
@@ -21,23 +21,6 @@ using Linkplan::detail::Fallback;
 
 const std::string kSource = "netload.cfg";
 
-// The script of a generated node as the writer produces it once the node has
-// been read back (only the first interface keeps a gateway), so that reading
-// it and generating it again gives the same bytes.
-const std::string& Script(int count) {
-    static std::map<int, std::string> scripts;
-    std::string& script = scripts[count];
-    if (script.empty()) {
-        const auto first = Linkplan::detail::LinesToAnsiBytes(
-            Linkplan::detail::ScriptLines(MakeInterfaces(count)));
-        EthList list;
-        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(first, Fallback::kAnsi), list,
-                                      kSource);
-        script = Linkplan::detail::ScriptBytes(list);
-    }
-    return script;
-}
-
 void SetBytes(benchmark::State& state, const std::string& script) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(script.size()));
     state.counters["script_bytes"] = static_cast<double>(script.size());
@@ -45,22 +28,13 @@ void SetBytes(benchmark::State& state, const std::string& script) {
 
 // Bytes -> lines -> model -> lines -> bytes: the figure of the text target.
 void BM_TextRoundTrip(benchmark::State& state) {
-    const std::string& script = Script(static_cast<int>(state.range(0)));
+    const std::string& script = RoundTripScript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        EthList list;
-        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
-                                      kSource);
-        std::string out = Linkplan::detail::ScriptBytes(list);
+        std::string out = RoundTrip(script);
         benchmark::DoNotOptimize(out.data());
     }
-    {
-        EthList list;
-        Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
-                                      kSource);
-        if (Linkplan::detail::ScriptBytes(list) != script ||
-            Linkplan::detail::LinesToAnsiBytes(Linkplan::detail::ScriptLines(list)) != script) {
-            state.SkipWithError("the script does not read back to the same bytes");
-        }
+    if (!ReadsBackTheSame(script)) {
+        state.SkipWithError("the script does not read back to the same bytes");
     }
     SetBytes(state, script);
 }
@@ -69,7 +43,7 @@ void BM_TextRoundTrip(benchmark::State& state) {
 // line-by-line form of generating (ScriptLines, then LinesToAnsiBytes) serves
 // the preview of dropped lines, not the writer.
 void BM_TextRead(benchmark::State& state) {
-    const std::string& script = Script(static_cast<int>(state.range(0)));
+    const std::string& script = RoundTripScript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         EthList list;
         Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
@@ -80,7 +54,7 @@ void BM_TextRead(benchmark::State& state) {
 }
 
 void BM_TextGenerate(benchmark::State& state) {
-    const std::string& script = Script(static_cast<int>(state.range(0)));
+    const std::string& script = RoundTripScript(static_cast<int>(state.range(0)));
     EthList list;
     Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
                                   kSource);
@@ -92,7 +66,7 @@ void BM_TextGenerate(benchmark::State& state) {
 }
 
 void BM_TextDecodeLines(benchmark::State& state) {
-    const std::string& script = Script(static_cast<int>(state.range(0)));
+    const std::string& script = RoundTripScript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto lines = Linkplan::detail::BytesToLines(script, Fallback::kAnsi);
         benchmark::DoNotOptimize(lines.data());
@@ -101,7 +75,7 @@ void BM_TextDecodeLines(benchmark::State& state) {
 }
 
 void BM_TextParse(benchmark::State& state) {
-    const std::string& script = Script(static_cast<int>(state.range(0)));
+    const std::string& script = RoundTripScript(static_cast<int>(state.range(0)));
     const auto lines = Linkplan::detail::BytesToLines(script, Fallback::kAnsi);
     for (auto _ : state) {
         EthList list;
@@ -112,7 +86,7 @@ void BM_TextParse(benchmark::State& state) {
 }
 
 void BM_TextScriptLines(benchmark::State& state) {
-    const std::string& script = Script(static_cast<int>(state.range(0)));
+    const std::string& script = RoundTripScript(static_cast<int>(state.range(0)));
     EthList list;
     Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
                                   kSource);
@@ -124,7 +98,7 @@ void BM_TextScriptLines(benchmark::State& state) {
 }
 
 void BM_TextEncodeBytes(benchmark::State& state) {
-    const std::string& script = Script(static_cast<int>(state.range(0)));
+    const std::string& script = RoundTripScript(static_cast<int>(state.range(0)));
     const auto lines = Linkplan::detail::BytesToLines(script, Fallback::kAnsi);
     for (auto _ : state) {
         std::string out = Linkplan::detail::LinesToAnsiBytes(lines);

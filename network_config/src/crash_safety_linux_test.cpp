@@ -1,9 +1,10 @@
 // A write killed at every point: the child process writes a node while the
 // test stops it at its N-th system call (ptrace) and kills it there with
-// SIGKILL, for N = 1 up to the call count of a whole write. After each kill
-// every file of the node must be wholly its old or wholly its new content,
-// and the only other files may be the writer's temporaries, which start with
-// "." and so never carry a node file's name.
+// SIGKILL, for N = 1 up to the call count of a whole write; then, untraced,
+// killed after a random delay within the time a whole write takes, over many
+// trials. After each kill every file of the node must be wholly its old or
+// wholly its new content, and the only other files may be the writer's
+// temporaries, which start with "." and so never carry a node file's name.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,10 +13,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "Linkplan/preview.h"
 #include "testing/temp_node.h"
@@ -149,6 +154,65 @@ TEST_P(CrashSafety, EveryFileIsWhollyOldOrNewAfterAKillAtAnySystemCall) {
     EXPECT_GT(trials, 20) << "the write made fewer system calls than it has files to replace";
     RecordProperty("trials", std::to_string(trials));
     std::printf("[          ] %ld kills, one at each system call of the write\n", trials);
+}
+
+// Runs the write in a child and, given a delay, kills it after that.
+// Returns whether the child finished the write.
+bool WriteKilledAfter(TempNode& node, std::optional<std::chrono::microseconds> delay) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool remnant = false;
+        const bool ok = node.Write(remnant);
+        ::_exit(ok ? 0 : 1);
+    }
+    if (delay) {
+        std::this_thread::sleep_for(*delay);
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the write failed";
+        return true;
+    }
+    return false;
+}
+
+TEST_P(CrashSafety, EveryFileIsWhollyOldOrNewAfterAKillAtARandomTime) {
+    TempNode node;
+    Files before;
+    if (GetParam().oldNode) {
+        OldModel(node.cfg);
+        before = Planned(node.cfg, node.node());
+    }
+    NewModel(node.cfg);
+    const Files after = Planned(node.cfg, node.node());
+    auto reset = [&] {
+        std::filesystem::remove_all(node.root() / node.node());
+        for (const auto& [name, content] : before) node.Put(name, content);
+    };
+
+    // The delays spread over the time that a fork and a whole write take here.
+    using Clock = std::chrono::steady_clock;
+    reset();
+    const auto start = Clock::now();
+    ASSERT_TRUE(WriteKilledAfter(node, std::nullopt));
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<long> delay(0, whole.count() + whole.count() / 4);
+
+    constexpr int kTrials = 400;
+    int killed = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        reset();
+        const bool finished = WriteKilledAfter(node, std::chrono::microseconds(delay(random)));
+        if (std::filesystem::exists(node.etc())) CheckNode(node, before, after, -1 - trial);
+        if (!finished) ++killed;
+        if (::testing::Test::HasFailure()) return;
+    }
+    RecordProperty("killed", std::to_string(killed));
+    std::printf("[          ] %d trials, %d killed before the write finished\n", kTrials, killed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, CrashSafety,

@@ -107,9 +107,12 @@ std::vector<SetterCase> SetterCases() {
         {"EnterColor", &OrbKey::EnterColor, &OrbKey::EnterColor},
         {"EnterIconColor", &OrbKey::EnterIconColor, &OrbKey::EnterIconColor},
     };
-    for (const auto& [name, get, set] : colours) {
+    for (const auto& colour : colours) {
+        // Named copies: lambdas cannot capture structured bindings in clang 14.
+        const Getter get = std::get<1>(colour);
+        const Setter set = std::get<2>(colour);
         cases.push_back(
-            {name,
+            {std::get<0>(colour),
              [set](ProbeKey& k, int i) {
                  (k.*set)(i ? Color::FromKnownColor(KnownColor::Control)
                             : Color::FromArgb(0x12345678u));

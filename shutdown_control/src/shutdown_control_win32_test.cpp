@@ -1,6 +1,7 @@
 // Enabling privileges through the DLL on the system's own token. The
 // restart and shutdown requests are never made here: they would end the
-// programs of the session.
+// programs of the session. exit_request_wine_test.sh makes them under Wine,
+// in a prefix of its own.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

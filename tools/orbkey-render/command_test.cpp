@@ -20,7 +20,7 @@ struct Result {
     std::string err;
 };
 
-Result Render(std::vector<std::string_view> args) {
+Result Render(const std::vector<std::string_view>& args) {
     std::ostringstream out;
     std::ostringstream err;
     const int status = RunCommand(args, out, err);

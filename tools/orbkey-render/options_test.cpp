@@ -8,7 +8,7 @@
 namespace OrbKeyRender {
 namespace {
 
-std::variant<Options, std::string> Parse(std::vector<std::string_view> args) {
+std::variant<Options, std::string> Parse(const std::vector<std::string_view>& args) {
     return ParseArguments(args);
 }
 

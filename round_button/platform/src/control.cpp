@@ -11,7 +11,7 @@ Control::Control() = default;
 Control::~Control() {
     // A control destroyed without Dispose() gets the base disposal only; the
     // derived parts are gone by now.
-    if (!disposed_) Dispose(false);
+    if (!disposed_) Control::Dispose(false);
 }
 
 void Control::Dispose() {
