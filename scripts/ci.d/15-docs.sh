@@ -4,6 +4,7 @@
 # documentation, fails the stage.
 set -euo pipefail
 rm -rf build/docs
+mkdir -p build/docs
 doxygen docs/Doxyfile
 test -s build/docs/html/index.html
 echo "reference: build/docs/html/index.html"
