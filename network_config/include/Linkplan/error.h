@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The exception type of Linkplan.
+
 #include <stdexcept>
 #include <string>
 
@@ -19,7 +22,10 @@ namespace Linkplan {
 /// errors: the operations report them by their result and on the debug output.
 class LINKPLAN_EXPORT Error : public std::runtime_error {
   public:
+    /// An error whose message, returned by `what()`, is \p what.
     explicit Error(const std::string& what);
+    /// Destroys the error; defined in the library so that the type has one
+    /// home across shared-library boundaries.
     ~Error() override;
 };
 

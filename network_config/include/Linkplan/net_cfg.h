@@ -1,5 +1,9 @@
 #pragma once
 
+/// \file
+/// The model of a node's network configuration and the operations on its
+/// files.
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -31,22 +35,35 @@ class LINKPLAN_EXPORT IPInfo {
     /// IPv6 entry; address and net mask of IPv4 stay empty.
     IPInfo(std::string strIP6, std::uint8_t ucPrefix);
 
+    /// The IPv4 address, as text; empty for an IPv6 entry.
     const std::string& IP4() const { return strIPv4; }
+    /// Sets the IPv4 address to \p NewIPv4, unchecked.
     void IP4(std::string NewIPv4) { strIPv4 = std::move(NewIPv4); }
+    /// The IPv6 address, as text; empty for an IPv4 entry.
     const std::string& IP6() const { return strIPv6; }
+    /// Sets the IPv6 address to \p NewIPv6, unchecked; a non-empty value
+    /// makes the entry an IPv6 entry.
     void IP6(std::string NewIPv6) { strIPv6 = std::move(NewIPv6); }
+    /// The IPv6 prefix length; 0 for an IPv4 entry.
     std::uint8_t Prefix() const { return byPrefix; }
+    /// Sets the IPv6 prefix length to \p ucPrefix, unchecked.
     void Prefix(std::uint8_t ucPrefix) { byPrefix = ucPrefix; }
+    /// The IPv4 net mask, as text ("255.255.255.0").
     const std::string& NetMask() const { return strNetMask; }
+    /// Sets the IPv4 net mask to \p NewNetMask, unchecked.
     void NetMask(std::string NewNetMask) { strNetMask = std::move(NewNetMask); }
 
     /// Releases nothing beyond memory; kept for hosts that call it.
     void Dispose() {}
 
   protected:
+    /// Storage of `IP4()`.
     std::string strIPv4;
+    /// Storage of `IP6()`.
     std::string strIPv6;
+    /// Storage of `Prefix()`.
     std::uint8_t byPrefix = 0;
+    /// Storage of `NetMask()`.
     std::string strNetMask;
 };
 
@@ -65,6 +82,7 @@ class LINKPLAN_EXPORT EthInfo {
     std::optional<std::uint8_t> byInstance;
 
   protected:
+    /// Storage of `RouteV4()`.
     std::string strRouteV4;
 
   public:
@@ -72,12 +90,17 @@ class LINKPLAN_EXPORT EthInfo {
     std::vector<std::shared_ptr<IPInfo>> IPs;
     /// The interface gets its address from a DHCP client started for it.
     bool blDHCP = false;
-    /// Host and domain name of the node.
+    /// Host name of the node; the first interface's is written to
+    /// sysctl0.cfg.
     std::string strHost;
+    /// Domain name of the node; the first interface's is written to
+    /// sysctl0.cfg.
     std::string strDomain;
 
     /// IPv4 default gateway; exactly "0.0.0.0" means no default route.
     const std::string& RouteV4() const { return strRouteV4; }
+    /// Sets the IPv4 default gateway to \p NewRouteV4, unchecked;
+    /// "0.0.0.0" removes the default route at the next write.
     void RouteV4(std::string NewRouteV4) { strRouteV4 = std::move(NewRouteV4); }
 
     /// Releases nothing beyond memory; kept for hosts that call it.
@@ -125,13 +148,18 @@ class LINKPLAN_EXPORT NetCfg {
     /// Not used by any operation of the library.
     std::optional<std::vector<std::string>> liaEth6;
 
+    /// The configuration directory, `strINtimeCfg`.
     const std::string& INtimeCfgPath() const { return strINtimeCfg; }
+    /// Sets the configuration directory to \p NewPath, which should end with
+    /// a separator; nothing is checked and no file is touched.
     void INtimeCfgPath(std::string NewPath) { strINtimeCfg = std::move(NewPath); }
 
     /// Where file failures are described, one line each. An empty function
     /// (the default) is the platform's channel: syslog at LOG_DEBUG on Linux,
     /// the debugger output on Windows.
     const DebugSink& DebugOutput() const { return debugSink; }
+    /// Sends the description of every later file failure to \p NewSink; an
+    /// empty function restores the platform's channel.
     void DebugOutput(DebugSink NewSink) { debugSink = std::move(NewSink); }
 
     /// Reads the node's netload.cfg into `aryNetload` and a new `liaEth`, then
@@ -154,6 +182,8 @@ class LINKPLAN_EXPORT NetCfg {
     /// "dhcp" number, a piece with no current interface, or an absent array;
     /// what earlier pieces changed stays changed.
     void fnCheck_Parameter(const std::optional<std::vector<std::string>>& aryParam);
+    /// The same for a list written in place:
+    /// `cfg.fnCheck_Parameter({"driver:eth0;dhcp:1"})`.
     void fnCheck_Parameter(std::initializer_list<std::string> aryParam);
 
     /// Writes the node's DHCP client files, sysctl0.cfg (from the first

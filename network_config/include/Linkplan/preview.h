@@ -1,5 +1,9 @@
 #pragma once
 
+/// \file
+/// What a write would do, without doing it: the planned files, the dropped
+/// lines, and where a node's files lie.
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +32,7 @@ LINKPLAN_EXPORT std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::st
 struct DroppedLine {
     /// 1-based line number in `aryNetload`.
     std::size_t number;
+    /// The line as read, without its line break.
     std::string text;
 };
 
@@ -40,8 +45,10 @@ struct DroppedLine {
 /// `liaEth` is absent. Raises `Error` where reading the lines would.
 LINKPLAN_EXPORT std::vector<DroppedLine> DroppedLines(const NetCfg& cfg);
 
-/// Where the library reads and writes the file `file` of node `strNode` on
-/// this system.
+/// Where the library reads and writes the file \p file (for example
+/// "netload.cfg") of node \p strNode on this system: the configuration
+/// directory, the node, "etc\", the file, mapped as described at `NetCfg`.
+/// Reads and changes nothing, raises nothing.
 LINKPLAN_EXPORT std::string NodeFilePath(const NetCfg& cfg, std::string_view strNode,
                                          std::string_view file);
 

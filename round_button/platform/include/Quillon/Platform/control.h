@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The base of every control.
+
 #include <cstdint>
 #include <optional>
 
@@ -13,94 +16,149 @@ namespace Quillon::Platform {
 
 class ControlHost;
 
+/// Style flags of a control, read with `Control::GetStyle` and set by derived
+/// controls with `Control::SetStyle`.
 enum class ControlStyles : std::uint32_t {
-    // The control paints its whole area; the host paints no background first.
+    /// The control paints its whole area; the host paints no background first.
     Opaque = 0x4,
 };
 
-// The base of every control: size, window region, focus and enabling, repaint
-// requests, the notifications a host delivers and the public events. A host
-// (see control_host.h) creates the control's window and delivers input and
-// paint; without a host the control works alone and repaint requests do
-// nothing.
+/// The base of every control: size, window region, focus and enabling, repaint
+/// requests, the notifications a host delivers and the public events. A host
+/// (see control_host.h) creates the control's window and delivers input and
+/// paint; without a host the control works alone and repaint requests do
+/// nothing.
 class QUILLON_PLATFORM_EXPORT Control {
   public:
+    /// A control of size 0 x 0, enabled, without focus, host or region, with
+    /// the system colour Control as background.
     Control();
+    /// Runs the base disposal, Dispose(false), unless the control was
+    /// disposed; a host it is attached to forgets it.
     virtual ~Control();
+    /// Controls are not copied: a host holds them by identity.
     Control(const Control&) = delete;
+    /// Controls are not copied: a host holds them by identity.
     Control& operator=(const Control&) = delete;
 
-    // Disposes the control: Dispose(true). A control that is destroyed
-    // without this runs only the base disposal, Dispose(false).
+    /// Disposes the control: Dispose(true). A control that is destroyed
+    /// without this runs only the base disposal, Dispose(false). A second
+    /// call does nothing.
     void Dispose();
+    /// Whether the control has been disposed.
     bool IsDisposed() const { return disposed_; }
 
+    /// Width in pixels.
     std::int32_t Width() const { return size_.Width; }
+    /// Sets the width, keeping the height; see `Size(Platform::Size)`.
     void Width(std::int32_t value);
+    /// Height in pixels.
     std::int32_t Height() const { return size_.Height; }
+    /// Sets the height, keeping the width; see `Size(Platform::Size)`.
     void Height(std::int32_t value);
+    /// Width and height in pixels.
     Platform::Size Size() const { return size_; }
-    // A change of size runs OnResize; negative extents count as 0.
+    /// Sets width and height; negative extents count as 0. A change of size
+    /// tells the host, then runs OnResize; the same size does nothing.
     void Size(Platform::Size value);
 
-    // Origin (0, 0) and the control's size.
+    /// Origin (0, 0) and the control's size.
     Rectangle ClientRectangle() const { return {0, 0, size_.Width, size_.Height}; }
 
+    /// Whether the control has the input focus; the host gives and takes it.
     bool Focused() const { return focused_; }
+    /// Whether the control takes input and clicks.
     bool Enabled() const { return enabled_; }
+    /// Enables or disables the control; a change runs OnEnabledChanged.
     void Enabled(bool value);
 
+    /// The colour a host fills the control's area with before painting it,
+    /// unless the control is opaque.
     Color BackColor() const { return backColor_; }
+    /// Sets the background colour and requests a repaint.
     void BackColor(Color value);
 
-    // The window region: the control shows pixels and takes pointer input
-    // only inside it. Null when the whole control counts.
+    /// The window region: the control shows pixels and takes pointer input
+    /// only inside it. Null when the whole control counts.
     const Platform::Region* Region() const { return region_ ? &*region_ : nullptr; }
-    // The host applies the region first; if it fails the previous one stays.
+    /// Makes \p value the window region. The host applies it first; if the
+    /// host raises, the exception passes on and the previous region stays.
     void Region(const Platform::Region& value);
 
-    // Asks for a repaint of the whole control and returns at once; requests
-    // made before the next paint lead to one paint.
+    /// Asks for a repaint of the whole control and returns at once; requests
+    /// made before the next paint lead to one paint.
     void Invalidate();
 
+    /// Whether style \p flag is set.
     bool GetStyle(ControlStyles flag) const;
 
-    // Raises Click when the control is enabled.
+    /// Raises Click when the control is enabled.
     void PerformClick();
 
+    /// The control was clicked (mouse, Enter, Space or PerformClick).
     Event<EventArgs> Click;
+    /// The control's size has changed.
     Event<EventArgs> Resize;
+    /// The pointer has come over the control.
     Event<EventArgs> MouseEnter;
+    /// The pointer has left the control.
     Event<EventArgs> MouseLeave;
+    /// A mouse button went down over the control.
     Event<MouseEventArgs> MouseDown;
+    /// A mouse button came up after going down over the control.
     Event<MouseEventArgs> MouseUp;
+    /// A key went down while the control had the focus.
     Event<KeyEventArgs> KeyDown;
+    /// A key came up while the control had the focus.
     Event<KeyEventArgs> KeyUp;
+    /// The control has painted itself; subscribers may draw on top.
     Event<PaintEventArgs> Paint;
+    /// The control has taken the input focus.
     Event<EventArgs> GotFocus;
+    /// The control has lost the input focus.
     Event<EventArgs> LostFocus;
+    /// The control has been enabled or disabled.
     Event<EventArgs> EnabledChanged;
+    /// The control has been disposed with Dispose().
     Event<EventArgs> Disposed;
 
   protected:
+    /// Sets (\p value true) or clears style \p flag; requests no repaint.
     void SetStyle(ControlStyles flag, bool value);
 
-    // Each base notification raises the public event of the same name.
+    /// \name Notifications
+    /// Each base notification raises the public event of the same name with
+    /// \p e; a derived control that overrides one decides whether to hand it
+    /// on.
+    ///@{
+    /// Paint the control on `e.Graphics()`; raises Paint.
     virtual void OnPaint(const PaintEventArgs& e);
+    /// The size has changed; raises Resize.
     virtual void OnResize(const EventArgs& e);
+    /// The pointer has come over the control; raises MouseEnter.
     virtual void OnMouseEnter(const EventArgs& e);
+    /// The pointer has left the control; raises MouseLeave.
     virtual void OnMouseLeave(const EventArgs& e);
+    /// A mouse button went down; raises MouseDown.
     virtual void OnMouseDown(const MouseEventArgs& e);
+    /// A mouse button came up; raises MouseUp.
     virtual void OnMouseUp(const MouseEventArgs& e);
+    /// A key went down; raises KeyDown.
     virtual void OnKeyDown(const KeyEventArgs& e);
+    /// A key came up; raises KeyUp.
     virtual void OnKeyUp(const KeyEventArgs& e);
+    /// The control was clicked; raises Click.
     virtual void OnClick(const EventArgs& e);
+    /// The control took the focus; raises GotFocus.
     virtual void OnGotFocus(const EventArgs& e);
+    /// The control lost the focus; raises LostFocus.
     virtual void OnLostFocus(const EventArgs& e);
+    /// The control was enabled or disabled; raises EnabledChanged.
     virtual void OnEnabledChanged(const EventArgs& e);
+    ///@}
 
-    // Releases the control's window: the host forgets it. With disposing true
-    // the Disposed event is raised as well.
+    /// Releases the control's window: the host forgets it. With disposing true
+    /// the Disposed event is raised as well.
     virtual void Dispose(bool disposing);
 
   private:

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// Pixel images and PNG output.
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,25 +11,34 @@
 
 namespace Quillon::Platform {
 
-// Pixels as 32-bit ARGB values (not premultiplied), row by row from the top.
+/// Pixels as 32-bit ARGB values (not premultiplied), row by row from the top.
 struct ArgbImage {
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    std::vector<std::uint32_t> Pixels;
+    std::int32_t Width = 0;             ///< Pixels per row.
+    std::int32_t Height = 0;            ///< Rows.
+    std::vector<std::uint32_t> Pixels;  ///< Width * Height values, row by row.
 
+    /// An empty image, 0 x 0.
     ArgbImage() = default;
+    /// A \p width x \p height image of transparent pixels (value 0); both
+    /// must not be negative.
     ArgbImage(std::int32_t width, std::int32_t height)
         : Width(width), Height(height), Pixels(static_cast<std::size_t>(width) * height, 0) {}
 
+    /// The pixel at column \p x, row \p y; both must lie inside the image,
+    /// nothing checks them.
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const {
         return Pixels[static_cast<std::size_t>(y) * Width + x];
     }
+    /// The pixel at column \p x, row \p y, to change; both must lie inside
+    /// the image.
     std::uint32_t& Pixel(std::int32_t x, std::int32_t y) {
         return Pixels[static_cast<std::size_t>(y) * Width + x];
     }
 };
 
-// Writes image as a PNG (RGBA, 8 bits a channel); false when it cannot.
+/// Writes \p image to the file \p path as a PNG (RGBA, 8 bits a channel).
+/// Returns false when it cannot (an empty image, a file that cannot be
+/// written); raises nothing.
 QUILLON_PLATFORM_EXPORT bool WritePng(const ArgbImage& image, const std::string& path);
 
 }  // namespace Quillon::Platform

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The Windows zip: built with CPack from the cross build, checked to be laid
+# out as a CMake prefix, unpacked, and the example programs cross-built
+# against it and run under Wine in a prefix of their own (the Win32 form of
+# the round buttons is built; it waits for a user, so it is not run).
+set -euo pipefail
+cmake --preset windows
+cmake --build --preset windows
+rm -rf build/windows/packages
+cpack --preset zip
+zip="build/windows/packages/hostkit-1.0.0-win64.zip"
+
+scratch="$(mktemp -d)"
+export WINEPREFIX="$scratch/wineprefix"
+export WINEDEBUG=-all
+export LC_ALL=C.UTF-8
+wineserver="${HOSTKIT_WINE_DIR:-/usr/lib/wine}/wineserver64"
+stop() {
+  WINEPREFIX="$WINEPREFIX" "$wineserver" -k >/dev/null 2>&1 || true
+  WINEPREFIX="$WINEPREFIX" "$wineserver" -w >/dev/null 2>&1 || true
+  rm -rf "$scratch"
+}
+trap stop EXIT
+
+(cd "$scratch" && unzip -q "$OLDPWD/$zip")
+prefix="$scratch/hostkit-1.0.0-win64"
+for file in bin/Linkplan.dll bin/Sysquell.dll bin/OrbKey.dll \
+  bin/netcfg.exe bin/sysquell.exe bin/orbkey-render.exe \
+  lib/libLinkplan.dll.a lib/libSysquell.dll.a lib/libOrbKey.dll.a \
+  lib/cmake/Linkplan/LinkplanConfig.cmake lib/cmake/Sysquell/SysquellConfig.cmake \
+  lib/cmake/OrbKey/OrbKeyConfig.cmake \
+  lib/pkgconfig/Linkplan.pc lib/pkgconfig/Sysquell.pc lib/pkgconfig/OrbKey.pc \
+  include/Linkplan/net_cfg.h include/Linkplan/export.h include/Sysquell/shutdown_control.h \
+  include/OrbKey/round_button.h include/Quillon/Platform/win32_host.h; do
+  if [ ! -f "$prefix/$file" ]; then
+    echo "the zip holds no $file"
+    exit 1
+  fi
+done
+if [ -e "$prefix/include/Quillon/Platform/x11_host.h" ]; then
+  echo "the zip holds the X11 host's header"
+  exit 1
+fi
+
+# The example programs through the CMake packages of the zip. The cross
+# toolchain searches packages only below its own root, so each package's
+# directory is named.
+for example in linkplan sysquell orbkey; do
+  cmake -S "examples/$example" -B "$scratch/$example" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
+    -DLinkplan_DIR="$prefix/lib/cmake/Linkplan" -DSysquell_DIR="$prefix/lib/cmake/Sysquell" \
+    -DOrbKey_DIR="$prefix/lib/cmake/OrbKey" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
+  cmake --build "$scratch/$example"
+  # Windows finds a program's DLLs beside it.
+  cp "$prefix"/bin/*.dll "$scratch/$example/"
+done
+
+mkdir -p "$WINEPREFIX"
+"$wineserver" -p </dev/null >/dev/null 2>&1
+bash cmake/wine-run.sh --make-prefix
+
+mkdir -p "$scratch/nodes"
+cp -r examples/node "$scratch/nodes/NodeA"
+# The configuration directory is given relative to the working directory, in
+# the Windows form the library composes its paths in.
+(cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" linkplan/linkplan_example.exe "nodes\\" NodeA)
+grep -q '^ifconfig.rta ie1g1 inet 192.0.2.20 netmask 255.255.255.0' "$scratch/nodes/NodeA/etc/netload.cfg"
+status=0
+(cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" sysquell/sysquell_example.exe) || status=$?
+[ "$status" -le 1 ]
+(cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" orbkey/orbkey_headless_example.exe)
+test -f "$scratch/orbkey/orbkey_win32_example.exe"
