@@ -5,8 +5,7 @@
 #   bash bench/linkplan/figures.sh [linkplan_figures ARG...]
 #
 # Builds the default and windows presets first. The Windows program runs in
-# a Wine prefix made for this run in a temporary directory and removed after
-# it, with its own server stopped.
+# a Wine prefix made for this run (scripts/lib/throwaway-wine.sh).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
@@ -18,15 +17,7 @@ cmake --build --preset windows --target linkplan_figures
 echo "=== native"
 LINKPLAN_BENCH_DIR=/dev/shm build/default/bench/linkplan/linkplan_figures "$@"
 
-scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix"
-stop() {
-  "${HOSTKIT_WINE_DIR:-/usr/lib/wine}/wineserver64" -k >/dev/null 2>&1 || true
-  timeout 30 "${HOSTKIT_WINE_DIR:-/usr/lib/wine}/wineserver64" -w >/dev/null 2>&1 || true
-  rm -rf "$scratch"
-}
-trap stop EXIT
-bash cmake/wine-run.sh --make-prefix
+. scripts/lib/throwaway-wine.sh
 echo "=== Wine ($("${HOSTKIT_WINE_DIR:-/usr/lib/wine}/wine64" --version))"
 # Drive Z: is the Unix root in a new prefix.
 LINKPLAN_BENCH_DIR='Z:\dev\shm' bash cmake/wine-run.sh build/windows/bin/linkplan_figures.exe "$@"

@@ -6,31 +6,7 @@ set -euo pipefail
 cmake --preset windows
 cmake --build --preset windows
 
-scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix"
-export WINEDEBUG=-all
-# The tests expect the western ANSI code page (1252), which Wine derives
-# from the locale.
-export LC_ALL=C.UTF-8
-wineserver="${HOSTKIT_WINE_DIR:-/usr/lib/wine}/wineserver64"
-
-# One server for the whole run, started before the prefix and the tests and
-# detached from this script's output: a server that a test started would
-# hold ctest's pipe of that test open until it exits. Stopped at the end,
-# whatever the outcome.
-stop() {
-  WINEPREFIX="$WINEPREFIX" "$wineserver" -k >/dev/null 2>&1 || true
-  WINEPREFIX="$WINEPREFIX" "$wineserver" -w >/dev/null 2>&1 || true
-  rm -rf "$scratch"
-}
-trap stop EXIT
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p </dev/null >/dev/null 2>&1
-
-# The prefix, with Wine's crash dialog switched off.
-started=$(date +%s)
-bash cmake/wine-run.sh --make-prefix
-echo "windows: prefix made in $(($(date +%s) - started)) s"
+. scripts/lib/throwaway-wine.sh
 
 started=$(date +%s)
 # A test that fails is run once more: a test process under Wine has been seen

@@ -10,17 +10,7 @@ rm -rf build/windows/packages
 cpack --preset zip
 zip="build/windows/packages/hostkit-1.0.0-win64.zip"
 
-scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/wineprefix"
-export WINEDEBUG=-all
-export LC_ALL=C.UTF-8
-wineserver="${HOSTKIT_WINE_DIR:-/usr/lib/wine}/wineserver64"
-stop() {
-  WINEPREFIX="$WINEPREFIX" "$wineserver" -k >/dev/null 2>&1 || true
-  WINEPREFIX="$WINEPREFIX" "$wineserver" -w >/dev/null 2>&1 || true
-  rm -rf "$scratch"
-}
-trap stop EXIT
+. scripts/lib/throwaway-wine.sh
 
 (cd "$scratch" && unzip -q "$OLDPWD/$zip")
 prefix="$scratch/hostkit-1.0.0-win64"
@@ -54,10 +44,6 @@ for example in linkplan sysquell orbkey; do
   # Windows finds a program's DLLs beside it.
   cp "$prefix"/bin/*.dll "$scratch/$example/"
 done
-
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p </dev/null >/dev/null 2>&1
-bash cmake/wine-run.sh --make-prefix
 
 mkdir -p "$scratch/nodes"
 cp -r examples/node "$scratch/nodes/NodeA"
