@@ -5,42 +5,16 @@
 
 #include "Quillon/Platform/graphics.h"
 #include "Quillon/Platform/raster_surface.h"
+#include "Quillon/Platform/testing/pixel_probes.h"
 
 namespace Quillon::Platform {
 namespace {
 
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 
-std::uint32_t Alpha(std::uint32_t argb) { return argb >> 24; }
-
-int PartialPixels(const ArgbImage& image) {
-    int n = 0;
-    for (std::uint32_t p : image.Pixels) n += Alpha(p) != 0 && Alpha(p) != 255;
-    return n;
-}
-
-// Lengths of the alternating covered and uncovered runs along row y, from the
-// first covered pixel to the last.
-std::vector<int> Runs(const ArgbImage& image, int y) {
-    std::vector<int> runs;
-    bool on = true;
-    int x = 0;
-    while (x < image.Width && Alpha(image.Pixel(x, y)) < 128) ++x;
-    int last = image.Width - 1;
-    while (last >= 0 && Alpha(image.Pixel(last, y)) < 128) --last;
-    int length = 0;
-    for (; x <= last; ++x) {
-        const bool covered = Alpha(image.Pixel(x, y)) >= 128;
-        if (covered != on) {
-            runs.push_back(length);
-            on = covered;
-            length = 0;
-        }
-        ++length;
-    }
-    if (length > 0) runs.push_back(length);
-    return runs;
-}
+using Testing::Alpha;
+using Testing::PartialPixels;
+using Testing::Runs;
 
 TEST(CairoGraphics, FillEllipseInsideItsRectangle) {
     auto surface = RasterSurface::Create(50, 50);

@@ -6,6 +6,7 @@
 
 #include "Quillon/Platform/graphics.h"
 #include "Quillon/Platform/raster_surface.h"
+#include "Quillon/Platform/testing/pixel_probes.h"
 #include "gdiplus_api.h"
 
 namespace Quillon::Platform {
@@ -13,36 +14,9 @@ namespace {
 
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 
-std::uint32_t Alpha(std::uint32_t argb) { return argb >> 24; }
-
-// Lengths of the alternating covered and uncovered runs along row y, from the
-// first covered pixel to the last.
-std::vector<int> Runs(const ArgbImage& image, int y) {
-    std::vector<int> runs;
-    bool on = true;
-    int x = 0;
-    while (x < image.Width && Alpha(image.Pixel(x, y)) < 128) ++x;
-    int last = image.Width - 1;
-    while (last >= 0 && Alpha(image.Pixel(last, y)) < 128) --last;
-    int length = 0;
-    for (; x <= last; ++x) {
-        const bool covered = Alpha(image.Pixel(x, y)) >= 128;
-        if (covered != on) {
-            runs.push_back(length);
-            on = covered;
-            length = 0;
-        }
-        ++length;
-    }
-    if (length > 0) runs.push_back(length);
-    return runs;
-}
-
-int CoveredRows(const ArgbImage& image, int x) {
-    int covered = 0;
-    for (int y = 0; y < image.Height; ++y) covered += Alpha(image.Pixel(x, y)) >= 128;
-    return covered;
-}
+using Testing::Alpha;
+using Testing::CoveredRows;
+using Testing::Runs;
 
 TEST(GdiplusGraphics, ASurfaceStartsTransparentAndClearReplacesEveryPixel) {
     auto surface = RasterSurface::Create(8, 6);
