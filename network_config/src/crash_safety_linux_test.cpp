@@ -124,22 +124,34 @@ struct Start {
     bool oldNode;  // false: a new node without its etc directory
 };
 
-class CrashSafety : public ::testing::TestWithParam<Start> {};
-
-TEST_P(CrashSafety, EveryFileIsWhollyOldOrNewAfterAKillAtAnySystemCall) {
-    TempNode node;
-    Files before;
-    if (GetParam().oldNode) {
-        OldModel(node.cfg);
-        before = Planned(node.cfg, node.node());
+// The node's files before the write (none for a new node) and after it; the
+// model in node.cfg is the new one.
+class CrashSafety : public ::testing::TestWithParam<Start> {
+  protected:
+    void SetUp() override {
+        if (GetParam().oldNode) {
+            OldModel(node.cfg);
+            before = Planned(node.cfg, node.node());
+        }
+        NewModel(node.cfg);
+        after = Planned(node.cfg, node.node());
     }
-    NewModel(node.cfg);
-    const Files after = Planned(node.cfg, node.node());
 
-    long trials = 0;
-    for (long stop = 1;; ++stop) {
+    // Puts the node back as it was before the write.
+    void Reset() {
         std::filesystem::remove_all(node.root() / node.node());
         for (const auto& [name, content] : before) node.Put(name, content);
+    }
+
+    TempNode node;
+    Files before;
+    Files after;
+};
+
+TEST_P(CrashSafety, EveryFileIsWhollyOldOrNewAfterAKillAtAnySystemCall) {
+    long trials = 0;
+    for (long stop = 1;; ++stop) {
+        Reset();
         const bool finished = WriteKilledAt(node, stop);
         if (::testing::Test::HasFailure()) return;
         if (std::filesystem::exists(node.etc())) CheckNode(node, before, after, stop);
@@ -179,22 +191,9 @@ bool WriteKilledAfter(TempNode& node, std::optional<std::chrono::microseconds> d
 }
 
 TEST_P(CrashSafety, EveryFileIsWhollyOldOrNewAfterAKillAtARandomTime) {
-    TempNode node;
-    Files before;
-    if (GetParam().oldNode) {
-        OldModel(node.cfg);
-        before = Planned(node.cfg, node.node());
-    }
-    NewModel(node.cfg);
-    const Files after = Planned(node.cfg, node.node());
-    auto reset = [&] {
-        std::filesystem::remove_all(node.root() / node.node());
-        for (const auto& [name, content] : before) node.Put(name, content);
-    };
-
     // The delays spread over the time that a fork and a whole write take here.
     using Clock = std::chrono::steady_clock;
-    reset();
+    Reset();
     const auto start = Clock::now();
     ASSERT_TRUE(WriteKilledAfter(node, std::nullopt));
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
@@ -205,7 +204,7 @@ TEST_P(CrashSafety, EveryFileIsWhollyOldOrNewAfterAKillAtARandomTime) {
     constexpr int kTrials = 400;
     int killed = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
-        reset();
+        Reset();
         const bool finished = WriteKilledAfter(node, std::chrono::microseconds(delay(random)));
         if (std::filesystem::exists(node.etc())) CheckNode(node, before, after, -1 - trial);
         if (!finished) ++killed;
