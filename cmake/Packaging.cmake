@@ -26,7 +26,7 @@ endfunction()
 set(hostkit_summary_Linkplan "Network configuration files of a real-time node")
 set(hostkit_summary_Sysquell "Process privileges and machine restart or shutdown")
 set(hostkit_summary_OrbKey "Round push-button control with its control platform layer")
-# The libraries this build makes (the Windows build has no OrbKey yet).
+# The libraries this build makes.
 set(hostkit_libraries "")
 foreach(lib IN ITEMS Linkplan Sysquell OrbKey)
   if(TARGET ${lib})

@@ -13,7 +13,8 @@ zip="build/windows/packages/hostkit-1.0.0-win64.zip"
 . scripts/lib/throwaway-wine.sh
 
 (cd "$scratch" && unzip -q "$OLDPWD/$zip")
-prefix="$scratch/hostkit-1.0.0-win64"
+# The zip holds one top directory named as the zip itself.
+prefix="$scratch/$(basename "$zip" .zip)"
 for file in bin/Linkplan.dll bin/Sysquell.dll bin/OrbKey.dll \
   bin/netcfg.exe bin/sysquell.exe bin/orbkey-render.exe \
   lib/libLinkplan.dll.a lib/libSysquell.dll.a lib/libOrbKey.dll.a \

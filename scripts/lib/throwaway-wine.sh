@@ -15,8 +15,8 @@ export WINEDEBUG=-all
 export LC_ALL=C.UTF-8
 wineserver="${HOSTKIT_WINE_DIR:-/usr/lib/wine}/wineserver64"
 throwaway_wine_stop() {
-  WINEPREFIX="$WINEPREFIX" "$wineserver" -k >/dev/null 2>&1 || true
-  timeout 30 env WINEPREFIX="$WINEPREFIX" "$wineserver" -w >/dev/null 2>&1 || true
+  "$wineserver" -k >/dev/null 2>&1 || true
+  timeout 30 "$wineserver" -w >/dev/null 2>&1 || true
   rm -rf "$scratch"
 }
 trap throwaway_wine_stop EXIT
