@@ -103,10 +103,10 @@ endfunction()
 # hostkit_add_c_test(<name> SOURCES <src>... LIBS <lib>... [INCLUDES <dir>...])
 #
 # A test program written in C: C11 without extensions, the project's
-# warnings as errors, testing/c_check.h on its include path.
+# warnings as errors, with the harness of testing/c_check.h.
 function(hostkit_add_c_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/testing/c_check.c")
   set_target_properties(${name} PROPERTIES
     C_STANDARD 11 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF LINKER_LANGUAGE C)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/testing" ${ARG_INCLUDES})
