@@ -10,9 +10,10 @@
 #     macros are the project's version (the C layer's sources compare them
 #     with HOSTKIT_C_VERSION_MAJOR/MINOR/PATCH);
 #   - <Name>.def, the module-definition file of the C names, is written to
-#     the build directory and installed into lib/; on Windows an import
-#     library <Name>.lib in the form Microsoft's linker reads is made from it
-#     (llvm-dlltool, else the mingw-w64 dlltool) and installed beside it;
+#     the build directory; on Windows an import library <Name>.lib in the
+#     form Microsoft's linker reads is made from it (llvm-dlltool, else the
+#     mingw-w64 dlltool), and both are installed into lib/ beside the
+#     mingw-w64 import library lib<Name>.dll.a;
 #   - the test <Name>.c_exports checks that the shared library exports every
 #     C name undecorated (and the Microsoft import library names each);
 #   - the library is listed in <build>/c_interfaces.txt, from which
@@ -53,7 +54,6 @@ function(hostkit_add_c_interface name)
   set(def "${CMAKE_CURRENT_BINARY_DIR}/${name}.def")
   list(JOIN names "\n    " def_names)
   file(CONFIGURE OUTPUT "${def}" CONTENT "LIBRARY ${name}.dll\nEXPORTS\n    ${def_names}\n")
-  install(FILES "${def}" DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
 
   set(msvc_lib "")
   if(WIN32)
@@ -70,7 +70,8 @@ function(hostkit_add_c_interface name)
       DEPENDS "${def}"
       COMMENT "Import library ${name}.lib for Microsoft's linker")
     add_custom_target(${name}_msvc_import_library ALL DEPENDS "${msvc_lib}")
-    install(FILES "${msvc_lib}" DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+    install(FILES "${def}" "${msvc_lib}" DESTINATION ${CMAKE_INSTALL_LIBDIR}
+      COMPONENT Development)
   endif()
 
   if(HOSTKIT_BUILD_TESTS)

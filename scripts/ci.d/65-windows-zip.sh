@@ -18,6 +18,8 @@ prefix="$scratch/$(basename "$zip" .zip)"
 for file in bin/Linkplan.dll bin/Sysquell.dll bin/OrbKey.dll \
   bin/netcfg.exe bin/sysquell.exe bin/orbkey-render.exe \
   lib/libLinkplan.dll.a lib/libSysquell.dll.a lib/libOrbKey.dll.a \
+  lib/Linkplan.def lib/Linkplan.lib lib/Sysquell.def lib/Sysquell.lib \
+  include/Linkplan/linkplan_c.h include/Sysquell/sysquell_c.h \
   lib/cmake/Linkplan/LinkplanConfig.cmake lib/cmake/Sysquell/SysquellConfig.cmake \
   lib/cmake/OrbKey/OrbKeyConfig.cmake \
   lib/pkgconfig/Linkplan.pc lib/pkgconfig/Sysquell.pc lib/pkgconfig/OrbKey.pc \
@@ -57,3 +59,16 @@ status=0
 [ "$status" -le 1 ]
 (cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" orbkey/orbkey_headless_example.exe)
 test -f "$scratch/orbkey/orbkey_win32_example.exe"
+
+# A program built as a Visual Studio project builds it: compiled for the
+# Microsoft ABI and linked by lld-link against the zip's import libraries for
+# Microsoft's linker (lib/<Name>.lib, made from lib/<Name>.def), run beside
+# the DLLs.
+mkdir -p "$scratch/msvc"
+clang-14 --target=x86_64-pc-windows-msvc -ffreestanding -std=c11 -Wall -Wextra -Werror \
+  -I"$prefix/include" -c examples/msvc/link_probe.c -o "$scratch/msvc/link_probe.obj"
+lld-link /nologo /entry:mainCRTStartup /subsystem:console /nodefaultlib \
+  /out:"$scratch/msvc/link_probe.exe" "$scratch/msvc/link_probe.obj" \
+  "$prefix/lib/Linkplan.lib" "$prefix/lib/Sysquell.lib" /usr/x86_64-w64-mingw32/lib/libkernel32.a
+cp "$prefix"/bin/*.dll "$scratch/msvc/"
+(cd "$scratch/msvc" && bash "$OLDPWD/cmake/wine-run.sh" link_probe.exe)

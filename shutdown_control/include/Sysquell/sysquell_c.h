@@ -21,10 +21,9 @@
  * no C++ exception leaves the library.
  */
 
-#include <stddef.h>
+#include <stddef.h> /* size_t, and wchar_t in C */
 
 #if defined(_WIN32)
-#include <wchar.h>
 #if defined(Sysquell_EXPORTS)
 #define SYSQUELL_C_API __declspec(dllexport)
 #else
