@@ -11,6 +11,7 @@
 
 #include "c_check.h"
 #include "testing/node_cycle.h"
+#include "testing/node_cycle_c.h"
 
 static const char* work_dir = "";
 
@@ -78,46 +79,7 @@ static void version(void) {
                                          LINKPLAN_VERSION_MINOR * 1000 + LINKPLAN_VERSION_PATCH);
 }
 
-/* Steps 3 to 5 of the cycle, through the handles of the list. */
-static void edit(linkplan_netcfg* cfg) {
-    linkplan_eth* first = NULL;
-    linkplan_eth* added = NULL;
-    linkplan_eth* last = NULL;
-    linkplan_ip* ip = NULL;
-    const char* driver = NULL;
-    size_t count = 0;
-
-    CHECK(linkplan_netcfg_eth_at(cfg, 0, &first) == LINKPLAN_OK);
-    CHECK(linkplan_eth_set_route_v4(first, NODE_CYCLE_ROUTE) == LINKPLAN_OK);
-    CHECK(linkplan_eth_set_host(first, NODE_CYCLE_HOST) == LINKPLAN_OK);
-    CHECK(linkplan_eth_set_domain(first, NODE_CYCLE_DOMAIN) == LINKPLAN_OK);
-    CHECK(linkplan_eth_ip_at(first, 0, &ip) == LINKPLAN_OK);
-    CHECK(linkplan_ip_set_netmask(ip, NODE_CYCLE_NETMASK) == LINKPLAN_OK);
-    linkplan_ip_free(ip);
-    CHECK(linkplan_eth_ip_remove(first, 1) == LINKPLAN_OK);
-    CHECK(linkplan_ip_create_v6(NODE_CYCLE_IP6, NODE_CYCLE_PREFIX, &ip) == LINKPLAN_OK);
-    CHECK(linkplan_eth_ip_count(first, &count) == LINKPLAN_OK);
-    CHECK(linkplan_eth_ip_insert(first, count, ip) == LINKPLAN_OK);
-    linkplan_ip_free(ip);
-    linkplan_eth_free(first);
-
-    CHECK(linkplan_eth_create(NODE_CYCLE_NEW_DRIVER, &added) == LINKPLAN_OK);
-    CHECK(linkplan_ip_create_v4(NODE_CYCLE_NEW_IP4, NODE_CYCLE_NEW_NETMASK, &ip) == LINKPLAN_OK);
-    CHECK(linkplan_eth_ip_insert(added, 0, ip) == LINKPLAN_OK);
-    linkplan_ip_free(ip);
-    CHECK(linkplan_netcfg_eth_insert(cfg, 1, added) == LINKPLAN_OK);
-    linkplan_eth_free(added);
-
-    CHECK(linkplan_netcfg_eth_count(cfg, &count) == LINKPLAN_OK && count > 0);
-    CHECK(linkplan_netcfg_eth_at(cfg, count - 1, &last) == LINKPLAN_OK);
-    CHECK(linkplan_eth_driver(last, &driver) == LINKPLAN_OK);
-    CHECK_TEXT(c_check_same(driver, NODE_CYCLE_REMOVED_DRIVER), driver, NODE_CYCLE_REMOVED_DRIVER);
-    linkplan_eth_free(last);
-    CHECK(linkplan_netcfg_eth_remove(cfg, count - 1) == LINKPLAN_OK);
-}
-
 static void node_cycle_writes_what_the_cpp_api_writes(void) {
-    const char* params[] = NODE_CYCLE_PARAMS;
     linkplan_netcfg* cfg = model();
     linkplan_preview* preview = NULL;
     linkplan_dropped* dropped = NULL;
@@ -132,8 +94,7 @@ static void node_cycle_writes_what_the_cpp_api_writes(void) {
     if (cfg == NULL) return;
 
     CHECK(linkplan_netcfg_read(cfg, NODE_CYCLE_NODE) == LINKPLAN_OK);
-    CHECK(linkplan_netcfg_check_parameters(cfg, params, NODE_CYCLE_PARAM_COUNT) == LINKPLAN_OK);
-    edit(cfg);
+    CHECK_TEXT(node_cycle_change_c(cfg) == LINKPLAN_OK, linkplan_netcfg_error(cfg), "");
 
     /* The sample is a script as the library writes it: nothing dropped. */
     CHECK(linkplan_dropped_create(cfg, &dropped) == LINKPLAN_OK);

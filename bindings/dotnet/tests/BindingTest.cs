@@ -41,31 +41,12 @@ static class BindingTest
         return cfg;
     }
 
-    // The values of node_cycle.h.
     static void NodeCycleWritesWhatTheCppApiWrites()
     {
         using (NetCfg cfg = Model())
         {
             Check(cfg.Read("NodeA"), "read");
-            cfg.CheckParameters("driver:ie1g1;ipv4:192.0.2.20;netmask:255.255.255.0;dhcp:0",
-                                "driver:ie1g2;dhcp:1", "driver:ie1g4;ipv4:203.0.113.4;netmask:255.255.255.0");
-            using (EthInfo first = cfg.Interfaces[0])
-            {
-                first.RouteV4 = "192.0.2.1";
-                first.Host = "nodea";
-                first.Domain = "example.test";
-                using (IPInfo ip = first.Addresses[0]) ip.NetMask = "255.255.0.0";
-                first.Addresses.RemoveAt(1);
-                using (var ip6 = new IPInfo("2001:db8::20", 64)) first.Addresses.Add(ip6);
-            }
-            using (var added = new EthInfo("ie1g3"))
-            {
-                using (var ip = new IPInfo("198.51.100.3", "255.255.255.0")) added.Addresses.Add(ip);
-                cfg.Interfaces.Insert(1, added);
-            }
-            int last = cfg.Interfaces.Count - 1;
-            using (EthInfo removed = cfg.Interfaces[last]) Check(removed.Driver == "ie1g4", "ie1g4 last");
-            cfg.Interfaces.RemoveAt(last);
+            NodeCycle.Change(cfg);
 
             Check(cfg.DroppedLines().Count == 0, "nothing dropped");
             IList<PlannedFile> planned = cfg.PreviewWrite("NodeA");

@@ -11,11 +11,10 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "testing/node_cycle.h"
+#include "testing/node_cycle_cpp.h"
 
 namespace fs = std::filesystem;
 
@@ -25,26 +24,7 @@ void CycleThroughCpp(const std::string& dir) {
     Linkplan::NetCfg cfg;
     cfg.INtimeCfgPath(dir);
     if (!cfg.fnRead_Net7Cfg(NODE_CYCLE_NODE)) throw std::runtime_error("read failed");
-    cfg.fnCheck_Parameter(std::vector<std::string> NODE_CYCLE_PARAMS);
-
-    auto& list = *cfg.liaEth;
-    Linkplan::EthInfo& first = *list.front();
-    first.RouteV4(NODE_CYCLE_ROUTE);
-    first.strHost = NODE_CYCLE_HOST;
-    first.strDomain = NODE_CYCLE_DOMAIN;
-    first.IPs.at(0)->NetMask(NODE_CYCLE_NETMASK);
-    first.IPs.erase(first.IPs.begin() + 1);
-    first.IPs.push_back(std::make_shared<Linkplan::IPInfo>(NODE_CYCLE_IP6, NODE_CYCLE_PREFIX));
-
-    auto added = std::make_shared<Linkplan::EthInfo>(NODE_CYCLE_NEW_DRIVER);
-    added->IPs.push_back(
-        std::make_shared<Linkplan::IPInfo>(NODE_CYCLE_NEW_IP4, NODE_CYCLE_NEW_NETMASK));
-    list.insert(list.begin() + 1, added);
-    if (list.back()->strDriver != NODE_CYCLE_REMOVED_DRIVER) {
-        throw std::runtime_error("the parameters did not make " NODE_CYCLE_REMOVED_DRIVER " last");
-    }
-    list.pop_back();
-
+    linkplan_c_testing::NodeCycleChange(cfg);
     bool remnant = false;
     if (!cfg.fnWrite_Net7Cfg(NODE_CYCLE_NODE, remnant) || !remnant) {
         throw std::runtime_error("write failed");

@@ -41,6 +41,12 @@
 
 #include <stddef.h>
 
+/** \def LINKPLAN_C_API
+ *  Marks a function of the C interface: exported by the library, imported
+ *  from Linkplan.dll by hosts on Windows. */
+/** \def LINKPLAN_CALL
+ *  The calling convention of every function: `__cdecl` on Windows (on x64
+ *  the platform's one convention), the platform default elsewhere. */
 #if defined(_WIN32)
 #if defined(Linkplan_EXPORTS)
 #define LINKPLAN_C_API __declspec(dllexport)

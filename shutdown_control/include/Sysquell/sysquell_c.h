@@ -23,6 +23,12 @@
 
 #include <stddef.h> /* size_t, and wchar_t in C */
 
+/** \def SYSQUELL_C_API
+ *  Marks a function of the C interface: exported by the library, imported
+ *  from Sysquell.dll by hosts on Windows. */
+/** \def SYSQUELL_CALL
+ *  The calling convention of every function: `__cdecl` on Windows (on x64
+ *  the platform's one convention), the platform default elsewhere. */
 #if defined(_WIN32)
 #if defined(Sysquell_EXPORTS)
 #define SYSQUELL_C_API __declspec(dllexport)
