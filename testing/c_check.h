@@ -25,24 +25,24 @@ int c_check_run(int name_count, char** names, const c_check_case* cases, size_t 
 
 static inline const char* c_check_show(const char* text) { return text != NULL ? text : "(NULL)"; }
 
-#define CHECK(condition)                                                                   \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
+#define CHECK(condition)                                                                    \
+    do {                                                                                    \
+        if (!(condition)) {                                                                 \
             fprintf(stderr, "%s:%d: %s: failed: %s\n", __FILE__, __LINE__, c_check_current, \
-                    #condition);                                                           \
-            ++c_check_case_failures;                                                       \
-        }                                                                                  \
+                    #condition);                                                            \
+            ++c_check_case_failures;                                                        \
+        }                                                                                   \
     } while (0)
 
 /* A check that also prints two strings, for comparisons of text. */
-#define CHECK_TEXT(condition, actual, expected)                                            \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            fprintf(stderr, "%s:%d: %s: failed: %s\n  actual:   %s\n  expected: %s\n",     \
-                    __FILE__, __LINE__, c_check_current, #condition, c_check_show(actual),  \
-                    c_check_show(expected));                                               \
-            ++c_check_case_failures;                                                       \
-        }                                                                                  \
+#define CHECK_TEXT(condition, actual, expected)                                                  \
+    do {                                                                                         \
+        if (!(condition)) {                                                                      \
+            fprintf(stderr, "%s:%d: %s: failed: %s\n  actual:   %s\n  expected: %s\n", __FILE__, \
+                    __LINE__, c_check_current, #condition, c_check_show(actual),                 \
+                    c_check_show(expected));                                                     \
+            ++c_check_case_failures;                                                             \
+        }                                                                                        \
     } while (0)
 
 /* Text equality; NULL never equals anything. */

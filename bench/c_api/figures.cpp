@@ -37,7 +37,8 @@ void CycleCpp(const std::string& dir) {
     if (!cfg.fnRead_Net7Cfg(NODE_CYCLE_NODE)) throw std::runtime_error("C++: read failed");
     linkplan_c_testing::NodeCycleChange(cfg);
     bool remnant = false;
-    if (!cfg.fnWrite_Net7Cfg(NODE_CYCLE_NODE, remnant)) throw std::runtime_error("C++: write failed");
+    if (!cfg.fnWrite_Net7Cfg(NODE_CYCLE_NODE, remnant))
+        throw std::runtime_error("C++: write failed");
 }
 
 void CycleC(const std::string& dir) {
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
         std::sort(s.micros.begin(), s.micros.end());
         const double mean =
             std::accumulate(s.micros.begin(), s.micros.end(), 0.0) / static_cast<double>(cycles);
-        std::printf("figure %s|%.1f|%.1f|%d\n", s.label, s.micros[s.micros.size() / 2], mean, cycles);
+        std::printf("figure %s|%.1f|%.1f|%d\n", s.label, s.micros[s.micros.size() / 2], mean,
+                    cycles);
     }
     return 0;
 }

@@ -343,8 +343,8 @@ static void sysctl0_read_into_a_record(void) {
     CHECK(linkplan_eth_domain(eth, &text) == LINKPLAN_OK && c_check_same(text, "lab.example"));
     CHECK(linkplan_netcfg_read_sysctl0(cfg, NODE_CYCLE_SPARE_NODE, NULL) == LINKPLAN_REJECTED);
     CHECK(linkplan_netcfg_read_sysctl0(cfg, "NoSuchNode", eth) == LINKPLAN_FILE_FAILED);
-    CHECK_TEXT(c_check_holds(linkplan_netcfg_error(cfg), "sysctl0.cfg"),
-               linkplan_netcfg_error(cfg), "... sysctl0.cfg ...");
+    CHECK_TEXT(c_check_holds(linkplan_netcfg_error(cfg), "sysctl0.cfg"), linkplan_netcfg_error(cfg),
+               "... sysctl0.cfg ...");
     linkplan_eth_free(eth);
     linkplan_netcfg_free(cfg);
 }

@@ -43,7 +43,7 @@ LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_netcfg_error(const linkplan_ne
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_directory(linkplan_netcfg* cfg,
-                                                                      const char** out) {
+                                                                       const char** out) {
     return Guard(SlotOf(cfg), __func__, [&] {
         linkplan_netcfg& h = Need(cfg, "cfg");
         return GiveOut(h, h.cfg.INtimeCfgPath(), out);
@@ -51,15 +51,16 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_directory(linkplan_
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_directory(linkplan_netcfg* cfg,
-                                                                          const char* directory) {
+                                                                           const char* directory) {
     return Guard(SlotOf(cfg), __func__, [&] {
         Need(cfg, "cfg").cfg.INtimeCfgPath(Need(directory, "directory"));
         return LINKPLAN_OK;
     });
 }
 
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL
-linkplan_netcfg_set_debug_output(linkplan_netcfg* cfg, linkplan_debug_fn fn, void* context) {
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_debug_output(linkplan_netcfg* cfg,
+                                                                              linkplan_debug_fn fn,
+                                                                              void* context) {
     return Guard(SlotOf(cfg), __func__, [&] {
         Linkplan::NetCfg& model = Need(cfg, "cfg").cfg;
         if (fn == nullptr) {
@@ -76,7 +77,7 @@ linkplan_netcfg_set_debug_output(linkplan_netcfg* cfg, linkplan_debug_fn fn, voi
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_read(linkplan_netcfg* cfg,
-                                                                 const char* node) {
+                                                                  const char* node) {
     return Guard(SlotOf(cfg), __func__, [&] {
         linkplan_netcfg& h = Need(cfg, "cfg");
         if (!h.cfg.fnRead_Net7Cfg(Need(node, "node"))) {
@@ -87,8 +88,8 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_read(linkplan_netcf
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_read_sysctl0(linkplan_netcfg* cfg,
-                                                                         const char* node,
-                                                                         linkplan_eth* eth) {
+                                                                          const char* node,
+                                                                          linkplan_eth* eth) {
     return Guard(SlotOf(cfg), __func__, [&] {
         linkplan_netcfg& h = Need(cfg, "cfg");
         static const std::shared_ptr<Linkplan::EthInfo> kNone;
@@ -99,8 +100,8 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_read_sysctl0(linkpl
     });
 }
 
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_check_parameters(
-    linkplan_netcfg* cfg, const char* const* params, size_t count) {
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL
+linkplan_netcfg_check_parameters(linkplan_netcfg* cfg, const char* const* params, size_t count) {
     return Guard(SlotOf(cfg), __func__, [&] {
         linkplan_netcfg& h = Need(cfg, "cfg");
         std::optional<std::vector<std::string>> array;
@@ -119,7 +120,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_check_parameters(
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_write(linkplan_netcfg* cfg,
-                                                                  const char* node, int* remnant) {
+                                                                   const char* node, int* remnant) {
     return Guard(SlotOf(cfg), __func__, [&] {
         linkplan_netcfg& h = Need(cfg, "cfg");
         bool blRemnant = false;
@@ -131,9 +132,9 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_write(linkplan_netc
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_node_file_path(linkplan_netcfg* cfg,
-                                                                           const char* node,
-                                                                           const char* file,
-                                                                           const char** out) {
+                                                                            const char* node,
+                                                                            const char* file,
+                                                                            const char** out) {
     return Guard(SlotOf(cfg), __func__, [&] {
         linkplan_netcfg& h = Need(cfg, "cfg");
         return GiveOut(h, Linkplan::NodeFilePath(h.cfg, Need(node, "node"), Need(file, "file")),
@@ -142,7 +143,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_node_file_path(link
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_has_eth_list(linkplan_netcfg* cfg,
-                                                                         int* out) {
+                                                                          int* out) {
     return Guard(SlotOf(cfg), __func__, [&] {
         const bool has = Need(cfg, "cfg").cfg.liaEth.has_value();
         Need(out, "out") = has ? 1 : 0;
@@ -151,7 +152,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_has_eth_list(linkpl
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_reset_eth_list(linkplan_netcfg* cfg,
-                                                                           int present) {
+                                                                            int present) {
     return Guard(SlotOf(cfg), __func__, [&] {
         auto& list = Need(cfg, "cfg").cfg.liaEth;
         if (present != 0) {
@@ -164,7 +165,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_reset_eth_list(link
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_count(linkplan_netcfg* cfg,
-                                                                      size_t* out) {
+                                                                       size_t* out) {
     return Guard(SlotOf(cfg), __func__, [&] {
         const auto& list = Need(cfg, "cfg").cfg.liaEth;
         Need(out, "out") = list ? list->size() : 0;
@@ -173,8 +174,8 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_count(linkplan_
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_at(linkplan_netcfg* cfg,
-                                                                   size_t index,
-                                                                   linkplan_eth** out) {
+                                                                    size_t index,
+                                                                    linkplan_eth** out) {
     return Guard(SlotOf(cfg), __func__, [&] {
         const auto& list = Need(cfg, "cfg").cfg.liaEth;
         Need(out, "out");
@@ -185,8 +186,8 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_at(linkplan_net
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_insert(linkplan_netcfg* cfg,
-                                                                       size_t index,
-                                                                       linkplan_eth* eth) {
+                                                                        size_t index,
+                                                                        linkplan_eth* eth) {
     return Guard(SlotOf(cfg), __func__, [&] {
         auto& list = Need(cfg, "cfg").cfg.liaEth;
         const linkplan_eth& record = Need(eth, "eth");
@@ -199,7 +200,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_insert(linkplan
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_remove(linkplan_netcfg* cfg,
-                                                                       size_t index) {
+                                                                        size_t index) {
     return Guard(SlotOf(cfg), __func__, [&] {
         auto& list = Need(cfg, "cfg").cfg.liaEth;
         NeedIndex(index, list ? list->size() : 0, "interfaces");

@@ -11,8 +11,8 @@ using Linkplan::c_api::SlotOf;
 extern "C" {
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_create(linkplan_netcfg* cfg,
-                                                                    const char* node,
-                                                                    linkplan_preview** out) {
+                                                                     const char* node,
+                                                                     linkplan_preview** out) {
     return Guard(SlotOf(cfg), __func__, [&] {
         const linkplan_netcfg& h = Need(cfg, "cfg");
         Need(out, "out");
@@ -32,7 +32,7 @@ LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_preview_error(const linkplan_p
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_count(linkplan_preview* preview,
-                                                                   size_t* out) {
+                                                                    size_t* out) {
     return Guard(SlotOf(preview), __func__, [&] {
         const size_t count = Need(preview, "preview").files.size();
         Need(out, "out") = count;
@@ -41,9 +41,9 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_count(linkplan_pre
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_file(linkplan_preview* preview,
-                                                                  size_t index, const char** path,
-                                                                  const char** content,
-                                                                  size_t* size) {
+                                                                   size_t index, const char** path,
+                                                                   const char** content,
+                                                                   size_t* size) {
     return Guard(SlotOf(preview), __func__, [&] {
         const auto& files = Need(preview, "preview").files;
         NeedIndex(index, files.size(), "planned files");
@@ -56,7 +56,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_file(linkplan_prev
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_create(linkplan_netcfg* cfg,
-                                                                    linkplan_dropped** out) {
+                                                                     linkplan_dropped** out) {
     return Guard(SlotOf(cfg), __func__, [&] {
         const linkplan_netcfg& h = Need(cfg, "cfg");
         Need(out, "out");
@@ -76,7 +76,7 @@ LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_dropped_error(const linkplan_d
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_count(linkplan_dropped* dropped,
-                                                                   size_t* out) {
+                                                                    size_t* out) {
     return Guard(SlotOf(dropped), __func__, [&] {
         const size_t count = Need(dropped, "dropped").lines.size();
         Need(out, "out") = count;
@@ -85,8 +85,8 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_count(linkplan_dro
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_line(linkplan_dropped* dropped,
-                                                                  size_t index, size_t* number,
-                                                                  const char** text) {
+                                                                   size_t index, size_t* number,
+                                                                   const char** text) {
     return Guard(SlotOf(dropped), __func__, [&] {
         const auto& lines = Need(dropped, "dropped").lines;
         NeedIndex(index, lines.size(), "dropped lines");

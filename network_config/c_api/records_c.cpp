@@ -40,7 +40,7 @@ linkplan_status SetText(Handle* handle, const char* function, const char* text, 
 extern "C" {
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_create(const char* driver,
-                                                                linkplan_eth** out) {
+                                                                 linkplan_eth** out) {
     return Guard(Linkplan::c_api::ThreadSlot(), __func__, [&] {
         Need(out, "out");
         auto record = std::make_shared<Linkplan::EthInfo>(Need(driver, "driver"));
@@ -56,18 +56,19 @@ LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_eth_error(const linkplan_eth* 
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_driver(linkplan_eth* eth,
-                                                                const char** out) {
-    return GetText(eth, __func__, out, [](const Linkplan::EthInfo& e) -> const std::string& { return e.strDriver; });
+                                                                 const char** out) {
+    return GetText(eth, __func__, out,
+                   [](const Linkplan::EthInfo& e) -> const std::string& { return e.strDriver; });
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_driver(linkplan_eth* eth,
-                                                                    const char* driver) {
+                                                                     const char* driver) {
     return SetText(eth, __func__, driver,
                    [](Linkplan::EthInfo& e, std::string v) { e.strDriver = std::move(v); });
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_instance(linkplan_eth* eth, int* has,
-                                                                  unsigned char* value) {
+                                                                   unsigned char* value) {
     return Guard(SlotOf(eth), __func__, [&] {
         const auto& instance = Need(eth, "eth").record->byInstance;
         if (has != nullptr) *has = instance.has_value() ? 1 : 0;
@@ -77,7 +78,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_instance(linkplan_eth*
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_instance(linkplan_eth* eth, int has,
-                                                                      unsigned char value) {
+                                                                       unsigned char value) {
     return Guard(SlotOf(eth), __func__, [&] {
         auto& instance = Need(eth, "eth").record->byInstance;
         if (has != 0) {
@@ -90,12 +91,13 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_instance(linkplan_
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_route_v4(linkplan_eth* eth,
-                                                                  const char** out) {
-    return GetText(eth, __func__, out, [](const Linkplan::EthInfo& e) -> const std::string& { return e.RouteV4(); });
+                                                                   const char** out) {
+    return GetText(eth, __func__, out,
+                   [](const Linkplan::EthInfo& e) -> const std::string& { return e.RouteV4(); });
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_route_v4(linkplan_eth* eth,
-                                                                      const char* route) {
+                                                                       const char* route) {
     return SetText(eth, __func__, route,
                    [](Linkplan::EthInfo& e, std::string v) { e.RouteV4(std::move(v)); });
 }
@@ -116,29 +118,30 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_dhcp(linkplan_eth*
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_host(linkplan_eth* eth,
-                                                              const char** out) {
-    return GetText(eth, __func__, out, [](const Linkplan::EthInfo& e) -> const std::string& { return e.strHost; });
+                                                               const char** out) {
+    return GetText(eth, __func__, out,
+                   [](const Linkplan::EthInfo& e) -> const std::string& { return e.strHost; });
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_host(linkplan_eth* eth,
-                                                                  const char* host) {
+                                                                   const char* host) {
     return SetText(eth, __func__, host,
                    [](Linkplan::EthInfo& e, std::string v) { e.strHost = std::move(v); });
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_domain(linkplan_eth* eth,
-                                                                const char** out) {
-    return GetText(eth, __func__, out, [](const Linkplan::EthInfo& e) -> const std::string& { return e.strDomain; });
+                                                                 const char** out) {
+    return GetText(eth, __func__, out,
+                   [](const Linkplan::EthInfo& e) -> const std::string& { return e.strDomain; });
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_domain(linkplan_eth* eth,
-                                                                    const char* domain) {
+                                                                     const char* domain) {
     return SetText(eth, __func__, domain,
                    [](Linkplan::EthInfo& e, std::string v) { e.strDomain = std::move(v); });
 }
 
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_count(linkplan_eth* eth,
-                                                                  size_t* out) {
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_count(linkplan_eth* eth, size_t* out) {
     return Guard(SlotOf(eth), __func__, [&] {
         const size_t count = Need(eth, "eth").record->IPs.size();
         Need(out, "out") = count;
@@ -147,7 +150,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_count(linkplan_eth*
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_at(linkplan_eth* eth, size_t index,
-                                                               linkplan_ip** out) {
+                                                                linkplan_ip** out) {
     return Guard(SlotOf(eth), __func__, [&] {
         const auto& ips = Need(eth, "eth").record->IPs;
         Need(out, "out");
@@ -157,8 +160,8 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_at(linkplan_eth* et
     });
 }
 
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_insert(linkplan_eth* eth,
-                                                                   size_t index, linkplan_ip* ip) {
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_insert(linkplan_eth* eth, size_t index,
+                                                                    linkplan_ip* ip) {
     return Guard(SlotOf(eth), __func__, [&] {
         auto& ips = Need(eth, "eth").record->IPs;
         const linkplan_ip& record = Need(ip, "ip");
@@ -169,7 +172,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_insert(linkplan_eth
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_remove(linkplan_eth* eth,
-                                                                   size_t index) {
+                                                                    size_t index) {
     return Guard(SlotOf(eth), __func__, [&] {
         auto& ips = Need(eth, "eth").record->IPs;
         NeedIndex(index, ips.size(), "addresses");
@@ -179,8 +182,8 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_remove(linkplan_eth
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_create_v4(const char* ip4,
-                                                                  const char* netmask,
-                                                                  linkplan_ip** out) {
+                                                                   const char* netmask,
+                                                                   linkplan_ip** out) {
     return Guard(Linkplan::c_api::ThreadSlot(), __func__, [&] {
         Need(out, "out");
         auto record = std::make_shared<Linkplan::IPInfo>(std::string(Need(ip4, "ip4")),
@@ -191,8 +194,8 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_create_v4(const char* i
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_create_v6(const char* ip6,
-                                                                  unsigned char prefix,
-                                                                  linkplan_ip** out) {
+                                                                   unsigned char prefix,
+                                                                   linkplan_ip** out) {
     return Guard(Linkplan::c_api::ThreadSlot(), __func__, [&] {
         Need(out, "out");
         auto record = std::make_shared<Linkplan::IPInfo>(std::string(Need(ip6, "ip6")),
@@ -209,27 +212,27 @@ LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_ip_error(const linkplan_ip* ip
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_ip4(linkplan_ip* ip, const char** out) {
-    return GetText(ip, __func__, out, [](const Linkplan::IPInfo& i) -> const std::string& { return i.IP4(); });
+    return GetText(ip, __func__, out,
+                   [](const Linkplan::IPInfo& i) -> const std::string& { return i.IP4(); });
 }
 
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_ip4(linkplan_ip* ip,
-                                                                const char* ip4) {
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_ip4(linkplan_ip* ip, const char* ip4) {
     return SetText(ip, __func__, ip4,
                    [](Linkplan::IPInfo& i, std::string v) { i.IP4(std::move(v)); });
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_ip6(linkplan_ip* ip, const char** out) {
-    return GetText(ip, __func__, out, [](const Linkplan::IPInfo& i) -> const std::string& { return i.IP6(); });
+    return GetText(ip, __func__, out,
+                   [](const Linkplan::IPInfo& i) -> const std::string& { return i.IP6(); });
 }
 
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_ip6(linkplan_ip* ip,
-                                                                const char* ip6) {
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_ip6(linkplan_ip* ip, const char* ip6) {
     return SetText(ip, __func__, ip6,
                    [](Linkplan::IPInfo& i, std::string v) { i.IP6(std::move(v)); });
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_prefix(linkplan_ip* ip,
-                                                               unsigned char* out) {
+                                                                unsigned char* out) {
     return Guard(SlotOf(ip), __func__, [&] {
         const std::uint8_t prefix = Need(ip, "ip").record->Prefix();
         Need(out, "out") = prefix;
@@ -238,7 +241,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_prefix(linkplan_ip* ip,
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_prefix(linkplan_ip* ip,
-                                                                   unsigned char prefix) {
+                                                                    unsigned char prefix) {
     return Guard(SlotOf(ip), __func__, [&] {
         Need(ip, "ip").record->Prefix(prefix);
         return LINKPLAN_OK;
@@ -246,12 +249,13 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_prefix(linkplan_ip*
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_netmask(linkplan_ip* ip,
-                                                                const char** out) {
-    return GetText(ip, __func__, out, [](const Linkplan::IPInfo& i) -> const std::string& { return i.NetMask(); });
+                                                                 const char** out) {
+    return GetText(ip, __func__, out,
+                   [](const Linkplan::IPInfo& i) -> const std::string& { return i.NetMask(); });
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_netmask(linkplan_ip* ip,
-                                                                    const char* netmask) {
+                                                                     const char* netmask) {
     return SetText(ip, __func__, netmask,
                    [](Linkplan::IPInfo& i, std::string v) { i.NetMask(std::move(v)); });
 }

@@ -66,7 +66,8 @@ SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate(const char* na
         if (enabled == nullptr) throw ArgumentError("enabled is NULL");
         // A NULL name is the operation's own case: not enabled.
         if (name == nullptr) {
-            *enabled = ClrUtil::Sysquell::fnSetMandate(static_cast<const char16_t*>(nullptr)) ? 1 : 0;
+            *enabled =
+                ClrUtil::Sysquell::fnSetMandate(static_cast<const char16_t*>(nullptr)) ? 1 : 0;
             return;
         }
         std::size_t bad = 0;

@@ -31,7 +31,8 @@ static void names_that_enable_nothing(void) {
         CHECK(enabled == 7);
         CHECK_TEXT(c_check_holds(sysquell_thread_error(),
                                  "sysquell_set_mandate: name is not valid UTF-8 (byte 2)"),
-                   sysquell_thread_error(), "sysquell_set_mandate: name is not valid UTF-8 (byte 2)");
+                   sysquell_thread_error(),
+                   "sysquell_set_mandate: name is not valid UTF-8 (byte 2)");
     }
     CHECK(sysquell_set_mandate("SeShutdownPrivilege", NULL) == SYSQUELL_INVALID_ARGUMENT);
     CHECK(c_check_same(sysquell_thread_error(), "sysquell_set_mandate: enabled is NULL"));

@@ -131,9 +131,10 @@ static void set_mandate_as_the_token_allows(void) {
     const int arrangeable = may_arrange();
     for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         if (cases[i].held && !arrangeable) {
-            printf("       skipped \"%s\": needs CAP_SYS_BOOT and CAP_SYS_PTRACE permitted "
-                   "(run as root)\n",
-                   cases[i].label);
+            printf(
+                "       skipped \"%s\": needs CAP_SYS_BOOT and CAP_SYS_PTRACE permitted "
+                "(run as root)\n",
+                cases[i].label);
             continue;
         }
         run_in_child(mandate_in_child, &cases[i]);

@@ -33,8 +33,8 @@ void CycleThroughCpp(const std::string& dir) {
 
 void WriteScript(const fs::path& dir, const char* node, const char* line) {
     fs::create_directories(dir / node / "etc");
-    std::ofstream(dir / node / "etc" / "netload.cfg", std::ios::binary)
-        << "istack.rta -i ie1g0\r\n" << line << "\r\n";
+    std::ofstream(dir / node / "etc" / "netload.cfg", std::ios::binary) << "istack.rta -i ie1g0\r\n"
+                                                                        << line << "\r\n";
 }
 
 void CopyNode(const fs::path& sample, const fs::path& dir) {

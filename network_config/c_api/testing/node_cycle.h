@@ -19,9 +19,11 @@
 
 #define NODE_CYCLE_NODE "NodeA"
 #define NODE_CYCLE_PARAM_COUNT 3
-#define NODE_CYCLE_PARAMS                                                  \
-    {"driver:ie1g1;ipv4:192.0.2.20;netmask:255.255.255.0;dhcp:0",          \
-     "driver:ie1g2;dhcp:1", "driver:ie1g4;ipv4:203.0.113.4;netmask:255.255.255.0"}
+#define NODE_CYCLE_PARAMS                                                                   \
+    {                                                                                       \
+        "driver:ie1g1;ipv4:192.0.2.20;netmask:255.255.255.0;dhcp:0", "driver:ie1g2;dhcp:1", \
+            "driver:ie1g4;ipv4:203.0.113.4;netmask:255.255.255.0"                           \
+    }
 #define NODE_CYCLE_ROUTE "192.0.2.1"
 #define NODE_CYCLE_HOST "nodea"
 #define NODE_CYCLE_DOMAIN "example.test"

@@ -5,10 +5,10 @@
 #include "testing/node_cycle.h"
 
 /* Stops at the first failed call. */
-#define STEP(call)                                        \
-    do {                                                  \
-        status = (call);                                  \
-        if (status != LINKPLAN_OK) goto done;             \
+#define STEP(call)                            \
+    do {                                      \
+        status = (call);                      \
+        if (status != LINKPLAN_OK) goto done; \
     } while (0)
 
 linkplan_status node_cycle_change_c(linkplan_netcfg* cfg) {

@@ -138,36 +138,37 @@ LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_netcfg_error(const linkplan_ne
 
 /** The configuration directory in \p out. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_directory(linkplan_netcfg* cfg,
-                                                                      const char** out);
+                                                                       const char** out);
 /** Sets the configuration directory to \p directory, used as given (end it
  *  with a separator); touches no file. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_directory(linkplan_netcfg* cfg,
-                                                                          const char* directory);
+                                                                           const char* directory);
 /** Sends every later debug line of \p cfg to \p fn with \p context; a NULL
  *  \p fn restores the platform's channel (syslog on Linux, the debugger
  *  output on Windows). */
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL
-linkplan_netcfg_set_debug_output(linkplan_netcfg* cfg, linkplan_debug_fn fn, void* context);
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_debug_output(linkplan_netcfg* cfg,
+                                                                              linkplan_debug_fn fn,
+                                                                              void* context);
 
 /** Reads the node's netload.cfg into a new interface list, then the first
  *  interface's host and domain name from sysctl0.cfg.
  *  `LINKPLAN_FILE_FAILED` when the script cannot be read (model unchanged);
  *  `LINKPLAN_REJECTED` for a malformed line (what came before stays). */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_read(linkplan_netcfg* cfg,
-                                                                 const char* node);
+                                                                  const char* node);
 /** Reads the host and domain name of \p eth (NULL allowed: then a name in
  *  the file is `LINKPLAN_REJECTED`) from the node's sysctl0.cfg;
  *  `LINKPLAN_FILE_FAILED` when it cannot be read. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_read_sysctl0(linkplan_netcfg* cfg,
-                                                                         const char* node,
-                                                                         linkplan_eth* eth);
+                                                                          const char* node,
+                                                                          linkplan_eth* eth);
 /** Applies the \p count parameter strings of \p params in order
  *  ("driver:eth0;ipv4:...;netmask:...;dhcp:1;defaultroutev4:..." or
  *  "remove:eth0"), making the interface list if there is none. A NULL
  *  \p params is the absent array, which the library rejects.
  *  `LINKPLAN_REJECTED` for a bad piece; what earlier pieces did stays. */
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_check_parameters(
-    linkplan_netcfg* cfg, const char* const* params, size_t count);
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL
+linkplan_netcfg_check_parameters(linkplan_netcfg* cfg, const char* const* params, size_t count);
 /** Writes the node's DHCP client files, sysctl0.cfg, sysctl.cfg and
  *  netload.cfg, each replaced atomically. \p remnant (may be NULL) becomes
  *  1 when the list holds an interface, else 0, also on
@@ -175,40 +176,40 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_check_parameters(
  *  possible). `LINKPLAN_REJECTED`, before any file is touched, when there
  *  is no interface list or a value holds CR, LF or NUL. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_write(linkplan_netcfg* cfg,
-                                                                  const char* node, int* remnant);
+                                                                   const char* node, int* remnant);
 /** Where the library reads and writes \p file (such as "netload.cfg") of
  *  \p node on this system, in \p out. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_node_file_path(linkplan_netcfg* cfg,
-                                                                           const char* node,
-                                                                           const char* file,
-                                                                           const char** out);
+                                                                            const char* node,
+                                                                            const char* file,
+                                                                            const char** out);
 
 /* ---- The interface list --------------------------------------------- */
 
 /** Whether \p cfg has an interface list (a read or the parameters made one)
  *  in \p out: 1 or 0. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_has_eth_list(linkplan_netcfg* cfg,
-                                                                         int* out);
+                                                                          int* out);
 /** Gives \p cfg an empty interface list (\p present 1) or none (0); the
  *  records of the old list stay valid where they are held. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_reset_eth_list(linkplan_netcfg* cfg,
-                                                                           int present);
+                                                                            int present);
 /** The number of interfaces in \p out; 0 without a list. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_count(linkplan_netcfg* cfg,
-                                                                      size_t* out);
+                                                                       size_t* out);
 /** A new handle in \p out to the list's record at \p index; free it with
  *  `linkplan_eth_free`. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_at(linkplan_netcfg* cfg,
-                                                                   size_t index,
-                                                                   linkplan_eth** out);
+                                                                    size_t index,
+                                                                    linkplan_eth** out);
 /** Inserts the record of \p eth before \p index (the count appends),
  *  making the list if there is none; the list shares the record. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_insert(linkplan_netcfg* cfg,
-                                                                       size_t index,
-                                                                       linkplan_eth* eth);
+                                                                        size_t index,
+                                                                        linkplan_eth* eth);
 /** Removes the record at \p index from the list. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_remove(linkplan_netcfg* cfg,
-                                                                       size_t index);
+                                                                        size_t index);
 
 /* ---- Interface records ---------------------------------------------- */
 
@@ -216,7 +217,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_remove(linkplan
  *  addresses, DHCP off, default route "0.0.0.0", no instance number, host
  *  and domain name derived from the computer's name. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_create(const char* driver,
-                                                                linkplan_eth** out);
+                                                                 linkplan_eth** out);
 /** Releases the handle \p eth; the record lives on where it is held. */
 LINKPLAN_C_API void LINKPLAN_CALL linkplan_eth_free(linkplan_eth* eth);
 /** The message of the last call with \p eth as first handle. */
@@ -224,67 +225,65 @@ LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_eth_error(const linkplan_eth* 
 
 /** The driver name in \p out. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_driver(linkplan_eth* eth,
-                                                                const char** out);
+                                                                 const char** out);
 /** Sets the driver name. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_driver(linkplan_eth* eth,
-                                                                    const char* driver);
+                                                                     const char* driver);
 /** Whether the record has an instance number (\p has: 1 or 0) and the
  *  number (\p value, 0 without one); either pointer may be NULL. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_instance(linkplan_eth* eth, int* has,
-                                                                  unsigned char* value);
+                                                                   unsigned char* value);
 /** Sets the instance number to \p value (\p has 1) or removes it (0). */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_instance(linkplan_eth* eth, int has,
-                                                                      unsigned char value);
+                                                                       unsigned char value);
 /** The IPv4 default gateway in \p out; "0.0.0.0" means none. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_route_v4(linkplan_eth* eth,
-                                                                  const char** out);
+                                                                   const char** out);
 /** Sets the IPv4 default gateway, unchecked; "0.0.0.0" removes it. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_route_v4(linkplan_eth* eth,
-                                                                      const char* route);
+                                                                       const char* route);
 /** Whether the interface takes its address from DHCP, in \p out: 1 or 0. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_dhcp(linkplan_eth* eth, int* out);
 /** Turns DHCP on (\p on non-zero) or off. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_dhcp(linkplan_eth* eth, int on);
 /** The host name in \p out. */
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_host(linkplan_eth* eth,
-                                                              const char** out);
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_host(linkplan_eth* eth, const char** out);
 /** Sets the host name. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_host(linkplan_eth* eth,
-                                                                  const char* host);
+                                                                   const char* host);
 /** The domain name in \p out. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_domain(linkplan_eth* eth,
-                                                                const char** out);
+                                                                 const char** out);
 /** Sets the domain name. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_domain(linkplan_eth* eth,
-                                                                    const char* domain);
+                                                                     const char* domain);
 
 /** The number of addresses of \p eth in \p out. */
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_count(linkplan_eth* eth,
-                                                                  size_t* out);
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_count(linkplan_eth* eth, size_t* out);
 /** A new handle in \p out to the address record at \p index; free it with
  *  `linkplan_ip_free`. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_at(linkplan_eth* eth, size_t index,
-                                                               linkplan_ip** out);
+                                                                linkplan_ip** out);
 /** Inserts the record of \p ip before \p index (the count appends); the
  *  interface shares the record. */
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_insert(linkplan_eth* eth,
-                                                                   size_t index, linkplan_ip* ip);
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_insert(linkplan_eth* eth, size_t index,
+                                                                    linkplan_ip* ip);
 /** Removes the address at \p index. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_remove(linkplan_eth* eth,
-                                                                   size_t index);
+                                                                    size_t index);
 
 /* ---- Address records ------------------------------------------------ */
 
 /** A new IPv4 address record in \p out: address \p ip4, net mask
  *  \p netmask, both text, unchecked. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_create_v4(const char* ip4,
-                                                                  const char* netmask,
-                                                                  linkplan_ip** out);
+                                                                   const char* netmask,
+                                                                   linkplan_ip** out);
 /** A new IPv6 address record in \p out: address \p ip6 with prefix length
  *  \p prefix, unchecked. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_create_v6(const char* ip6,
-                                                                  unsigned char prefix,
-                                                                  linkplan_ip** out);
+                                                                   unsigned char prefix,
+                                                                   linkplan_ip** out);
 /** Releases the handle \p ip; the record lives on where it is held. */
 LINKPLAN_C_API void LINKPLAN_CALL linkplan_ip_free(linkplan_ip* ip);
 /** The message of the last call with \p ip as first handle. */
@@ -293,25 +292,22 @@ LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_ip_error(const linkplan_ip* ip
 /** The IPv4 address in \p out; empty for an IPv6 record. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_ip4(linkplan_ip* ip, const char** out);
 /** Sets the IPv4 address, unchecked. */
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_ip4(linkplan_ip* ip,
-                                                                const char* ip4);
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_ip4(linkplan_ip* ip, const char* ip4);
 /** The IPv6 address in \p out; empty for an IPv4 record. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_ip6(linkplan_ip* ip, const char** out);
 /** Sets the IPv6 address, unchecked; a non-empty one makes the record IPv6. */
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_ip6(linkplan_ip* ip,
-                                                                const char* ip6);
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_ip6(linkplan_ip* ip, const char* ip6);
 /** The IPv6 prefix length in \p out; 0 for an IPv4 record. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_prefix(linkplan_ip* ip,
-                                                               unsigned char* out);
+                                                                unsigned char* out);
 /** Sets the IPv6 prefix length, unchecked. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_prefix(linkplan_ip* ip,
-                                                                   unsigned char prefix);
+                                                                    unsigned char prefix);
 /** The IPv4 net mask in \p out. */
-LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_netmask(linkplan_ip* ip,
-                                                                const char** out);
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_netmask(linkplan_ip* ip, const char** out);
 /** Sets the IPv4 net mask, unchecked. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_netmask(linkplan_ip* ip,
-                                                                    const char* netmask);
+                                                                     const char* netmask);
 
 /* ---- What a write would do ------------------------------------------ */
 
@@ -320,42 +316,42 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_netmask(linkplan_ip
  *  last), in a new handle in \p out. Reads and writes nothing;
  *  `LINKPLAN_REJECTED` where the write would be. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_create(linkplan_netcfg* cfg,
-                                                                    const char* node,
-                                                                    linkplan_preview** out);
+                                                                     const char* node,
+                                                                     linkplan_preview** out);
 /** Releases \p preview. */
 LINKPLAN_C_API void LINKPLAN_CALL linkplan_preview_free(linkplan_preview* preview);
 /** The message of the last call with \p preview as first handle. */
 LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_preview_error(const linkplan_preview* preview);
 /** The number of planned files in \p out. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_count(linkplan_preview* preview,
-                                                                   size_t* out);
+                                                                    size_t* out);
 /** The planned file at \p index: where it lies on this system (\p path,
  *  UTF-8) and the bytes it would get (\p content, \p size bytes, in the
  *  file's own encoding; a NUL follows them). Any out pointer may be NULL. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_file(linkplan_preview* preview,
-                                                                  size_t index, const char** path,
-                                                                  const char** content,
-                                                                  size_t* size);
+                                                                   size_t index, const char** path,
+                                                                   const char** content,
+                                                                   size_t* size);
 
 /** The lines of the script as last read into \p cfg that the script written
  *  from the model now would not hold (comments, commands of other tools,
  *  lines no rule recognises), in a new handle in \p out; none when nothing
  *  was read or there is no interface list. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_create(linkplan_netcfg* cfg,
-                                                                    linkplan_dropped** out);
+                                                                     linkplan_dropped** out);
 /** Releases \p dropped. */
 LINKPLAN_C_API void LINKPLAN_CALL linkplan_dropped_free(linkplan_dropped* dropped);
 /** The message of the last call with \p dropped as first handle. */
 LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_dropped_error(const linkplan_dropped* dropped);
 /** The number of dropped lines in \p out. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_count(linkplan_dropped* dropped,
-                                                                   size_t* out);
+                                                                    size_t* out);
 /** The dropped line at \p index: its 1-based line number in the script
  *  (\p number) and its text without the line break (\p text). Either out
  *  pointer may be NULL. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_line(linkplan_dropped* dropped,
-                                                                  size_t index, size_t* number,
-                                                                  const char** text);
+                                                                   size_t index, size_t* number,
+                                                                   const char** text);
 
 #ifdef __cplusplus
 }

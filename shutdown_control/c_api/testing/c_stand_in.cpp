@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) return 1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 
     std::string calls;
     for (const std::string& call : manager.Calls()) calls += (calls.empty() ? "" : ";") + call;

@@ -93,7 +93,7 @@ SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate(const char* na
 /** The same with the name in UTF-16, as Windows' wide-character functions
  *  take it. */
 SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate_w(const wchar_t* name,
-                                                                  int* enabled);
+                                                                    int* enabled);
 #endif
 
 /** Enables the shutdown privilege, then asks for a restart of the machine;
