@@ -48,7 +48,8 @@ static char* slurp(const char* path, size_t* size) {
 static int file_holds(const char* path, const char* expected, size_t size) {
     size_t got = 0;
     char* bytes = slurp(path, &got);
-    const int same = bytes != NULL && got == size && memcmp(bytes, expected, size) == 0;
+    const int same =
+        bytes != NULL && expected != NULL && got == size && memcmp(bytes, expected, size) == 0;
     free(bytes);
     return same;
 }

@@ -3,10 +3,12 @@
 #include "guard.h"
 
 // The header's version is the library's: the build passes the project's.
-static_assert(LINKPLAN_VERSION_MAJOR == HOSTKIT_C_VERSION_MAJOR &&
-                  LINKPLAN_VERSION_MINOR == HOSTKIT_C_VERSION_MINOR &&
-                  LINKPLAN_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
-              "linkplan_c.h states another version than the project's");
+static_assert(LINKPLAN_VERSION_MAJOR == HOSTKIT_C_VERSION_MAJOR,
+              "the header states another major version than the project");
+static_assert(LINKPLAN_VERSION_MINOR == HOSTKIT_C_VERSION_MINOR,
+              "the header states another minor version than the project");
+static_assert(LINKPLAN_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
+              "the header states another patch version than the project");
 
 namespace Linkplan::c_api {
 

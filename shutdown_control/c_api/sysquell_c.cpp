@@ -8,10 +8,12 @@
 #include "utf8.h"
 
 // The header's version is the library's: the build passes the project's.
-static_assert(SYSQUELL_VERSION_MAJOR == HOSTKIT_C_VERSION_MAJOR &&
-                  SYSQUELL_VERSION_MINOR == HOSTKIT_C_VERSION_MINOR &&
-                  SYSQUELL_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
-              "sysquell_c.h states another version than the project's");
+static_assert(SYSQUELL_VERSION_MAJOR == HOSTKIT_C_VERSION_MAJOR,
+              "the header states another major version than the project");
+static_assert(SYSQUELL_VERSION_MINOR == HOSTKIT_C_VERSION_MINOR,
+              "the header states another minor version than the project");
+static_assert(SYSQUELL_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
+              "the header states another patch version than the project");
 
 namespace ClrUtil::c_api {
 namespace {

@@ -5,7 +5,8 @@
  * is not held (nothing may be sent), or to the stand-in login manager that
  * sysquell_c_stand_in runs and names in SYSQUELL_C_TEST_BUS. */
 
-#define _POSIX_C_SOURCE 200809L
+/* fork, waitpid, setenv and pthreads beside C11. */
+#define _POSIX_C_SOURCE 200809L /* NOLINT(bugprone-reserved-identifier) */
 
 #include <Sysquell/sysquell_c.h>
 #include <linux/capability.h>
