@@ -4,8 +4,10 @@
 # interface of the deliverable <Name>, whose sources already hold its
 # implementation. Its C names are the functions the header declares for this
 # platform with names starting "<name>_" (the library's name in lower case);
-# they are read from the header as the target's C compiler preprocesses it,
-# whenever the header changes. Then:
+# they are read from the header as the target's C compiler preprocesses it
+# (with the library's include directories), whenever the header changes. A
+# header without such functions (constants only) is accepted and needs
+# nothing more. Then:
 #   - the build checks that the header's LOWER_VERSION_MAJOR/MINOR/PATCH
 #     macros are the project's version (the C layer's sources compare them
 #     with HOSTKIT_C_VERSION_MAJOR/MINOR/PATCH);
@@ -31,7 +33,8 @@ function(hostkit_add_c_interface name)
 
   # The header as this platform's C compiler sees it; a function name is an
   # identifier with the prefix directly followed by "(".
-  execute_process(COMMAND ${CMAKE_C_COMPILER} -E -P -x c "${header}"
+  execute_process(COMMAND ${CMAKE_C_COMPILER} -E -P -x c
+      "-I${CMAKE_CURRENT_SOURCE_DIR}/include" "-I${CMAKE_CURRENT_BINARY_DIR}/include" "${header}"
     OUTPUT_VARIABLE expanded RESULT_VARIABLE failed ERROR_VARIABLE problem)
   if(failed)
     message(FATAL_ERROR "${ARG_HEADER} does not preprocess as C: ${problem}")
@@ -45,7 +48,10 @@ function(hostkit_add_c_interface name)
   list(REMOVE_DUPLICATES names)
   list(SORT names)
   if(NOT names)
-    message(FATAL_ERROR "${ARG_HEADER} declares no function named ${lower}_...")
+    # Constants only (such as message numbers), or functions for other
+    # platforms: nothing to export, check or record here.
+    message(STATUS "${ARG_HEADER}: no C function for this platform")
+    return()
   endif()
 
   set(names_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_c.names")
@@ -86,6 +92,14 @@ function(hostkit_add_c_interface name)
       add_test(NAME ${name}.c_exports
         COMMAND bash "${PROJECT_SOURCE_DIR}/cmake/check-c-exports.sh" elf "${HOSTKIT_NM}"
           $<TARGET_FILE:${name}> "${names_file}")
+      # The check itself: a name the library does not export fails it.
+      set(wrong_names "${CMAKE_CURRENT_BINARY_DIR}/${name}_c.wrong_names")
+      file(CONFIGURE OUTPUT "${wrong_names}" CONTENT "${names_text}\n${lower}_not_exported\n")
+      add_test(NAME ${name}.c_exports_check_fails_on_a_missing_name
+        COMMAND bash "${PROJECT_SOURCE_DIR}/cmake/check-c-exports.sh" elf "${HOSTKIT_NM}"
+          $<TARGET_FILE:${name}> "${wrong_names}")
+      set_tests_properties(${name}.c_exports_check_fails_on_a_missing_name PROPERTIES
+        PASS_REGULAR_EXPRESSION "does not export ${lower}_not_exported\n")
     endif()
   endif()
 

@@ -38,11 +38,12 @@ fi
 # The example programs through the CMake packages of the zip. The cross
 # toolchain searches packages only below its own root, so each package's
 # directory is named.
-for example in linkplan sysquell orbkey; do
+for example in linkplan sysquell orbkey c; do
   cmake -S "examples/$example" -B "$scratch/$example" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
     -DLinkplan_DIR="$prefix/lib/cmake/Linkplan" -DSysquell_DIR="$prefix/lib/cmake/Sysquell" \
-    -DOrbKey_DIR="$prefix/lib/cmake/OrbKey" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
+    -DOrbKey_DIR="$prefix/lib/cmake/OrbKey" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
+    -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror" >/dev/null
   cmake --build "$scratch/$example"
   # Windows finds a program's DLLs beside it.
   cp "$prefix"/bin/*.dll "$scratch/$example/"
@@ -54,6 +55,14 @@ cp -r examples/node "$scratch/nodes/NodeA"
 # the Windows form the library composes its paths in.
 (cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" linkplan/linkplan_example.exe "nodes\\" NodeA)
 grep -q '^ifconfig.rta ie1g1 inet 192.0.2.20 netmask 255.255.255.0' "$scratch/nodes/NodeA/etc/netload.cfg"
+# The C program through the C interface writes the same node, byte for byte.
+mv "$scratch/nodes/NodeA" "$scratch/nodes/NodeA.cpp"
+cp -r examples/node "$scratch/nodes/NodeA"
+(cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" c/linkplan_c_example.exe "nodes\\" NodeA)
+diff -r "$scratch/nodes/NodeA.cpp" "$scratch/nodes/NodeA"
+status=0
+(cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" c/sysquell_c_example.exe) || status=$?
+[ "$status" -le 1 ]
 status=0
 (cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" sysquell/sysquell_example.exe) || status=$?
 [ "$status" -le 1 ]
