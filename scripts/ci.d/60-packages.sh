@@ -93,7 +93,8 @@ for project in consumer examples; do
   source_dir=examples
   if [ "$project" = consumer ]; then source_dir=examples/consumer; fi
   cmake -S "$source_dir" -B "$work/$project" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
+    -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror" >/dev/null
   cmake --build "$work/$project"
 done
 "$work/consumer/consumer"
@@ -108,6 +109,13 @@ build_pc Linkplan linkplan_example examples/linkplan/main.cpp
 build_pc Sysquell sysquell_example examples/sysquell/main.cpp
 build_pc OrbKey orbkey_headless_example examples/orbkey/headless_form.cpp
 build_pc OrbKey orbkey_x11_example examples/orbkey/x11_form.cpp
+# The C programs, as C11, through the C interfaces.
+build_c_pc() {  # build_c_pc <library> <output> <source>
+  # shellcheck disable=SC2046
+  gcc -std=c11 -Wall -Wextra -Wpedantic -Werror -o "$work/pc/$2" "$3" $(pkg-config --cflags --libs "$1")
+}
+build_c_pc Linkplan linkplan_c_example examples/c/linkplan_c_example.c
+build_c_pc Sysquell sysquell_c_example examples/c/sysquell_c_example.c
 
 # The X11 example in a virtual X server of its own (the display number is
 # the first free one), clicked by xdotool: forward twice, back once, then
@@ -144,6 +152,16 @@ for built in "$work/examples" "$work/pc"; do
   "$linkplan" "$work/nodes/" NodeA
   grep -q '^ifconfig.rta ie1g1 inet 192.0.2.20 netmask 255.255.255.0' "$work/nodes/NodeA/etc/netload.cfg"
   grep -q '^route.rta -q add default 192.0.2.1' "$work/nodes/NodeA/etc/netload.cfg"
+  # The C program writes the same node, byte for byte.
+  linkplan_c="$(find "$built" -name linkplan_c_example -type f | head -n 1)"
+  cp -r "$work/nodes/NodeA" "$work/nodes/NodeA.cpp"
+  rm -rf "$work/nodes/NodeA" && cp -r examples/node "$work/nodes/NodeA"
+  "$linkplan_c" "$work/nodes/" NodeA
+  diff -r "$work/nodes/NodeA.cpp" "$work/nodes/NodeA"
+  rm -rf "$work/nodes/NodeA.cpp"
+  status=0
+  "$(find "$built" -name sysquell_c_example -type f | head -n 1)" || status=$?
+  [ "$status" -le 1 ]
   # Whether the privilege can be enabled depends on the machine; either
   # answer is a report, anything else is a failure.
   status=0

@@ -18,6 +18,8 @@ prefix="$scratch/$(basename "$zip" .zip)"
 for file in bin/Linkplan.dll bin/Sysquell.dll bin/OrbKey.dll \
   bin/netcfg.exe bin/sysquell.exe bin/orbkey-render.exe \
   lib/libLinkplan.dll.a lib/libSysquell.dll.a lib/libOrbKey.dll.a \
+  lib/Linkplan.def lib/Linkplan.lib lib/Sysquell.def lib/Sysquell.lib \
+  include/Linkplan/linkplan_c.h include/Sysquell/sysquell_c.h \
   lib/cmake/Linkplan/LinkplanConfig.cmake lib/cmake/Sysquell/SysquellConfig.cmake \
   lib/cmake/OrbKey/OrbKeyConfig.cmake \
   lib/pkgconfig/Linkplan.pc lib/pkgconfig/Sysquell.pc lib/pkgconfig/OrbKey.pc \
@@ -36,11 +38,12 @@ fi
 # The example programs through the CMake packages of the zip. The cross
 # toolchain searches packages only below its own root, so each package's
 # directory is named.
-for example in linkplan sysquell orbkey; do
+for example in linkplan sysquell orbkey c; do
   cmake -S "examples/$example" -B "$scratch/$example" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
     -DLinkplan_DIR="$prefix/lib/cmake/Linkplan" -DSysquell_DIR="$prefix/lib/cmake/Sysquell" \
-    -DOrbKey_DIR="$prefix/lib/cmake/OrbKey" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
+    -DOrbKey_DIR="$prefix/lib/cmake/OrbKey" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
+    -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror" >/dev/null
   cmake --build "$scratch/$example"
   # Windows finds a program's DLLs beside it.
   cp "$prefix"/bin/*.dll "$scratch/$example/"
@@ -52,8 +55,29 @@ cp -r examples/node "$scratch/nodes/NodeA"
 # the Windows form the library composes its paths in.
 (cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" linkplan/linkplan_example.exe "nodes\\" NodeA)
 grep -q '^ifconfig.rta ie1g1 inet 192.0.2.20 netmask 255.255.255.0' "$scratch/nodes/NodeA/etc/netload.cfg"
+# The C program through the C interface writes the same node, byte for byte.
+mv "$scratch/nodes/NodeA" "$scratch/nodes/NodeA.cpp"
+cp -r examples/node "$scratch/nodes/NodeA"
+(cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" c/linkplan_c_example.exe "nodes\\" NodeA)
+diff -r "$scratch/nodes/NodeA.cpp" "$scratch/nodes/NodeA"
+status=0
+(cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" c/sysquell_c_example.exe) || status=$?
+[ "$status" -le 1 ]
 status=0
 (cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" sysquell/sysquell_example.exe) || status=$?
 [ "$status" -le 1 ]
 (cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" orbkey/orbkey_headless_example.exe)
 test -f "$scratch/orbkey/orbkey_win32_example.exe"
+
+# A program built as a Visual Studio project builds it: compiled for the
+# Microsoft ABI and linked by lld-link against the zip's import libraries for
+# Microsoft's linker (lib/<Name>.lib, made from lib/<Name>.def), run beside
+# the DLLs.
+mkdir -p "$scratch/msvc"
+clang-14 --target=x86_64-pc-windows-msvc -ffreestanding -std=c11 -Wall -Wextra -Werror \
+  -I"$prefix/include" -c examples/msvc/link_probe.c -o "$scratch/msvc/link_probe.obj"
+lld-link /nologo /entry:mainCRTStartup /subsystem:console /nodefaultlib \
+  /out:"$scratch/msvc/link_probe.exe" "$scratch/msvc/link_probe.obj" \
+  "$prefix/lib/Linkplan.lib" "$prefix/lib/Sysquell.lib" /usr/x86_64-w64-mingw32/lib/libkernel32.a
+cp "$prefix"/bin/*.dll "$scratch/msvc/"
+(cd "$scratch/msvc" && bash "$OLDPWD/cmake/wine-run.sh" link_probe.exe)

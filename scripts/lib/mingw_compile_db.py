@@ -18,8 +18,8 @@ import sys
 GCC_ONLY = {"-fno-keep-inline-dllexport"}
 
 
-def include_dirs(compiler):
-    probe = subprocess.run([compiler, "-E", "-x", "c++", "-", "-v"], input="",
+def include_dirs(compiler, language):
+    probe = subprocess.run([compiler, "-E", "-x", language, "-", "-v"], input="",
                            capture_output=True, text=True, check=True)
     lines = probe.stderr.splitlines()
     start = lines.index("#include <...> search starts here:") + 1
@@ -30,16 +30,22 @@ def include_dirs(compiler):
 def main():
     build, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     entries = json.loads((build / "compile_commands.json").read_text())
-    compiler = shlex.split(entries[0]["command"])[0]
-    # gcc's own headers (intrinsics, limits) stay clang's.
-    dirs = [d for d in include_dirs(compiler) if "/include-fixed" not in d and
-            not d.endswith("-posix/include")]
-    head = ["clang++-14", "--target=x86_64-w64-mingw32", "-nostdinc++"]
-    for d in dirs:
-        head += ["-isystem", d]
+    heads = {}
     for entry in entries:
-        args = [a for a in shlex.split(entry["command"])[1:] if a not in GCC_ONLY]
-        entry["command"] = shlex.join(head + args)
+        compiler, *args = shlex.split(entry["command"])
+        # The test programs written in C are read as C, the rest as C++.
+        language = "c" if entry["file"].endswith(".c") else "c++"
+        if language not in heads:
+            # gcc's own headers (intrinsics, limits) stay clang's.
+            dirs = [d for d in include_dirs(compiler, language) if "/include-fixed" not in d and
+                    not d.endswith("-posix/include")]
+            head = (["clang-14", "--target=x86_64-w64-mingw32"] if language == "c" else
+                    ["clang++-14", "--target=x86_64-w64-mingw32", "-nostdinc++"])
+            for d in dirs:
+                head += ["-isystem", d]
+            heads[language] = head
+        args = [a for a in args if a not in GCC_ONLY]
+        entry["command"] = shlex.join(heads[language] + args)
     out.mkdir(parents=True, exist_ok=True)
     (out / "compile_commands.json").write_text(json.dumps(entries, indent=1))
     for source in sorted({e["file"] for e in entries}):

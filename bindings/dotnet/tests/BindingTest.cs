@@ -1,0 +1,195 @@
+// The C# binding over the shared libraries: the node cycle of
+// network_config/c_api/testing/node_cycle.h compared byte for byte with
+// what the C++ API wrote for the same node, the library's errors as
+// exceptions with its messages, and Sysquell's enable.
+//
+//     mono binding_test.exe <work directory/> [case...]
+//
+// The work directory is the one linkplan_c_reference prepared.
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Linq;
+using ClrUtil;
+using Linkplan;
+
+static class BindingTest
+{
+    static string work;
+    static int failures;
+    static string current;
+
+    static void Check(bool condition, string what)
+    {
+        if (condition) return;
+        Console.Error.WriteLine(current + ": failed: " + what);
+        ++failures;
+    }
+
+    static LinkplanException Raises(Action call)
+    {
+        try { call(); }
+        catch (LinkplanException e) { return e; }
+        Check(false, "no LinkplanException");
+        return null;
+    }
+
+    static NetCfg Model()
+    {
+        var cfg = new NetCfg();
+        cfg.INtimeCfgPath = work + "cs/";
+        return cfg;
+    }
+
+    static void NodeCycleWritesWhatTheCppApiWrites()
+    {
+        using (NetCfg cfg = Model())
+        {
+            Check(cfg.Read("NodeA"), "read");
+            NodeCycle.Change(cfg);
+
+            Check(cfg.DroppedLines().Count == 0, "nothing dropped");
+            IList<PlannedFile> planned = cfg.PreviewWrite("NodeA");
+            Check(planned.Count == 4 && planned[3].Path.EndsWith("netload.cfg"), "four planned files");
+            bool remnant;
+            Check(cfg.Write("NodeA", out remnant) && remnant, "write");
+            foreach (PlannedFile file in planned)
+                Check(File.ReadAllBytes(file.Path).SequenceEqual(file.Content), "as previewed: " + file.Path);
+        }
+        string[] names = File.ReadAllLines(work + "ref/files.txt");
+        Check(names.Length == 5, "five files");
+        foreach (string name in names)
+        {
+            string ours = work + "cs/NodeA/etc/" + name;
+            string reference = work + "ref/NodeA/etc/" + name;
+            Check(File.ReadAllBytes(ours).SequenceEqual(File.ReadAllBytes(reference)), ours + " as " + reference);
+        }
+    }
+
+    static void ErrorsCarryTheLibraryMessages()
+    {
+        using (NetCfg cfg = Model())
+        {
+            LinkplanException e = Raises(() => cfg.Read("Broken"));
+            Check(e != null && e.Status == Status.Rejected &&
+                  e.Message.Contains("netload.cfg:2: IPv4 address line has no address (piece 3)"),
+                  "malformed script: " + (e == null ? "" : e.Message));
+            e = Raises(() => cfg.CheckParameters("driver:ie1g1;dhcp:300"));
+            Check(e != null && e.Message.Contains("dhcp") && e.Message.Contains("300"), "bad parameter");
+            e = Raises(() => cfg.CheckParameters(null));
+            Check(e != null && e.Status == Status.Rejected, "absent array");
+            e = Raises(() => { var eth = cfg.Interfaces[5]; });
+            Check(e != null && e.Status == Status.InvalidArgument && e.Message.Contains("index 5 is past"),
+                  "index past the end");
+        }
+        // A value that would break the script: refused, nothing written.
+        string script = work + "cs/Spare/etc/netload.cfg";
+        byte[] before = File.ReadAllBytes(script);
+        using (NetCfg cfg = Model())
+        {
+            Check(cfg.Read("Spare"), "read Spare");
+            using (EthInfo first = cfg.Interfaces[0]) first.Host = "node\na";
+            bool remnant;
+            LinkplanException e = Raises(() => cfg.Write("Spare", out remnant));
+            Check(e != null && e.Message.Contains("ie1g0") && e.Message.Contains("\\n"), "value with LF");
+        }
+        Check(File.ReadAllBytes(script).SequenceEqual(before), "nothing written");
+    }
+
+    static void FileFailuresAreFalseWithADebugLine()
+    {
+        using (NetCfg cfg = Model())
+        {
+            var lines = new List<string>();
+            cfg.DebugOutput = lines.Add;
+            Check(!cfg.Read("NoSuchNode"), "read gives false");
+            Check(lines.Count == 1 && lines[0].Contains("NoSuchNode"), "one debug line");
+            Check(!cfg.HasInterfaceList, "no list");
+            using (var eth = new EthInfo("ie1g9"))
+            {
+                Check(cfg.ReadSysctl0("Spare", eth) && eth.Host == "rtnode" && eth.Domain == "lab.example",
+                      "sysctl0.cfg into a record");
+                eth.Instance = 4;
+                Check(eth.Instance == 4, "instance");
+                eth.Instance = null;
+                Check(eth.Instance == null, "no instance");
+            }
+            cfg.DebugOutput = null;
+            Check(!cfg.Read("NoSuchNode") && lines.Count == 1, "platform channel again");
+        }
+    }
+
+    static void RecordsAreSharedWithTheList()
+    {
+        using (NetCfg cfg = Model())
+        using (var a = new EthInfo("eth0"))
+        {
+            cfg.Interfaces.Add(a);
+            Check(cfg.HasInterfaceList && cfg.Interfaces.Count == 1, "added");
+            using (EthInfo b = cfg.Interfaces[0])
+            {
+                b.Dhcp = true;
+                Check(a.Dhcp, "shared");
+                cfg.Interfaces.RemoveAt(0);
+                b.Driver = "eth1";
+                Check(a.Driver == "eth1", "removed record lives on");
+            }
+            using (var ip = new IPInfo("fe80::1", 10))
+            {
+                a.Addresses.Add(ip);
+                ip.Prefix = 64;
+                using (IPInfo same = a.Addresses[0]) Check(same.Prefix == 64 && same.IP6 == "fe80::1" && same.IP4 == "", "ip shared");
+            }
+        }
+    }
+
+    // Whether this process may enable the shutdown capability: CAP_SYS_BOOT
+    // (22) in its permitted set.
+    static bool ShutdownCapabilityPermitted()
+    {
+        foreach (string line in File.ReadAllLines("/proc/self/status"))
+            if (line.StartsWith("CapPrm:"))
+                return (Convert.ToUInt64(line.Substring(7).Trim(), 16) & (1UL << 22)) != 0;
+        return false;
+    }
+
+    // Never a restart or shutdown request here: it would reach the machine.
+    static void SysquellEnablesAsTheTokenAllows()
+    {
+        Check(Sysquell.Version == NetCfg.Version, "versions");
+        Check(Sysquell.SetMandate("SeShutdownPrivilege") == ShutdownCapabilityPermitted(), "shutdown privilege");
+        Check(!Sysquell.SetMandate("SeNoSuchPrivilege"), "unknown name");
+        Check(!Sysquell.SetMandate(null), "no name");
+    }
+
+    static int Main(string[] args)
+    {
+        if (args.Length < 1)
+        {
+            Console.Error.WriteLine("usage: binding_test.exe <work directory/> [case...]");
+            return 2;
+        }
+        work = args[0];
+        var cases = new Dictionary<string, Action>
+        {
+            { "node_cycle_writes_what_the_cpp_api_writes", NodeCycleWritesWhatTheCppApiWrites },
+            { "errors_carry_the_library_messages", ErrorsCarryTheLibraryMessages },
+            { "file_failures_are_false_with_a_debug_line", FileFailuresAreFalseWithADebugLine },
+            { "records_are_shared_with_the_list", RecordsAreSharedWithTheList },
+            { "sysquell_enables_as_the_token_allows", SysquellEnablesAsTheTokenAllows },
+        };
+        int passed = 0, failed = 0;
+        foreach (var c in cases)
+        {
+            if (args.Length > 1 && !args.Skip(1).Contains(c.Key)) continue;
+            current = c.Key;
+            failures = 0;
+            try { c.Value(); }
+            catch (Exception e) { Check(false, "unexpected " + e); }
+            if (failures == 0) { ++passed; Console.WriteLine("[ OK ] " + c.Key); }
+            else { ++failed; Console.WriteLine("[FAIL] " + c.Key); }
+        }
+        Console.WriteLine(passed + " passed, " + failed + " failed");
+        return failed == 0 && passed > 0 ? 0 : 1;
+    }
+}

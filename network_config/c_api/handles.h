@@ -1,0 +1,56 @@
+#pragma once
+
+// The handles of the C interface: each holds the C++ object (or a share of
+// the record) with its own failure message and the string it last gave out.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Linkplan/linkplan_c.h"
+#include "Linkplan/net_cfg.h"
+#include "Linkplan/preview.h"
+#include "guard.h"
+
+struct linkplan_netcfg {
+    Linkplan::NetCfg cfg;
+    Linkplan::c_api::ErrorSlot error;
+    std::string out;
+};
+
+struct linkplan_eth {
+    explicit linkplan_eth(std::shared_ptr<Linkplan::EthInfo> shared) : record(std::move(shared)) {}
+    std::shared_ptr<Linkplan::EthInfo> record;
+    Linkplan::c_api::ErrorSlot error;
+    std::string out;
+};
+
+struct linkplan_ip {
+    explicit linkplan_ip(std::shared_ptr<Linkplan::IPInfo> shared) : record(std::move(shared)) {}
+    std::shared_ptr<Linkplan::IPInfo> record;
+    Linkplan::c_api::ErrorSlot error;
+    std::string out;
+};
+
+struct linkplan_preview {
+    std::vector<Linkplan::PlannedFile> files;
+    Linkplan::c_api::ErrorSlot error;
+};
+
+struct linkplan_dropped {
+    std::vector<Linkplan::DroppedLine> lines;
+    Linkplan::c_api::ErrorSlot error;
+};
+
+namespace Linkplan::c_api {
+
+// Copies `text` into the handle's out string and gives it out.
+template <class Handle>
+linkplan_status GiveOut(Handle& handle, const std::string& text, const char** out) {
+    Need(out, "out");
+    handle.out = text;
+    *out = handle.out.c_str();
+    return LINKPLAN_OK;
+}
+
+}  // namespace Linkplan::c_api

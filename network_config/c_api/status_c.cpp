@@ -1,0 +1,30 @@
+// The version and the thread's failure message of the C interface.
+
+#include "guard.h"
+
+// The header's version is the library's: the build passes the project's.
+static_assert(LINKPLAN_VERSION_MAJOR == HOSTKIT_C_VERSION_MAJOR,
+              "the header states another major version than the project");
+static_assert(LINKPLAN_VERSION_MINOR == HOSTKIT_C_VERSION_MINOR,
+              "the header states another minor version than the project");
+static_assert(LINKPLAN_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
+              "the header states another patch version than the project");
+
+namespace Linkplan::c_api {
+
+ErrorSlot& ThreadSlot() noexcept {
+    thread_local ErrorSlot slot;
+    return slot;
+}
+
+}  // namespace Linkplan::c_api
+
+extern "C" {
+
+LINKPLAN_C_API int LINKPLAN_CALL linkplan_version(void) { return LINKPLAN_VERSION_NUMBER; }
+
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_thread_error(void) {
+    return Linkplan::c_api::ThreadSlot().Text();
+}
+
+}  // extern "C"

@@ -1,0 +1,360 @@
+#ifndef LINKPLAN_LINKPLAN_C_H
+#define LINKPLAN_LINKPLAN_C_H
+
+/**
+ * \file
+ * The C interface of Linkplan: the stable ABI of the library, for hosts in
+ * any language and built with any compiler.
+ *
+ * Plain C: this header compiles as C11 and as C++ and declares every
+ * function with C linkage under an undecorated name starting with
+ * "linkplan_". On Windows every function uses the `__cdecl` calling
+ * convention (`LINKPLAN_CALL`), which on x64 is the platform's one
+ * convention; elsewhere the platform default.
+ *
+ * **Handles.** `linkplan_netcfg` holds a node's configuration (the C++
+ * `Linkplan::NetCfg`), `linkplan_eth` one interface record and `linkplan_ip`
+ * one address record, `linkplan_preview` the planned files of a write and
+ * `linkplan_dropped` the lines a write would drop. Each is made by a
+ * `..._create` or an accessor function and released by its `..._free`
+ * function, which accepts NULL. Records are shared as in the C++ model: a
+ * `linkplan_eth` taken from the interface list is that list's record, so a
+ * change through it changes the model, and it stays valid after the record
+ * leaves the list. A handle and the records it shares are used by one
+ * thread at a time; separate models may be used from separate threads.
+ *
+ * **Strings.** Every string passed in is NUL-terminated UTF-8 and is copied
+ * before the call returns. Every string or byte array given out belongs to
+ * the handle it was asked from and stays valid until the next call that
+ * takes that handle, or until the handle is freed; copy it to keep it. The
+ * `..._error` functions change nothing and do not count as calls. Sizes and
+ * indexes are `size_t`; an index counts from 0.
+ *
+ * **Results.** Every function that can fail returns a `linkplan_status` and
+ * writes its results through pointers only on `LINKPLAN_OK`. No C++
+ * exception leaves the library. The message of the last call's failure
+ * (empty after a success) is kept by the call's first handle argument and
+ * read with its `..._error` function; a call without a handle argument, or
+ * whose first handle is NULL, keeps it for the calling thread
+ * (`linkplan_thread_error`).
+ */
+
+#include <stddef.h>
+
+/** \def LINKPLAN_C_API
+ *  Marks a function of the C interface: exported by the library, imported
+ *  from Linkplan.dll by hosts on Windows. */
+/** \def LINKPLAN_CALL
+ *  The calling convention of every function: `__cdecl` on Windows (on x64
+ *  the platform's one convention), the platform default elsewhere. */
+#if defined(_WIN32)
+#if defined(Linkplan_EXPORTS)
+#define LINKPLAN_C_API __declspec(dllexport)
+#else
+#define LINKPLAN_C_API __declspec(dllimport)
+#endif
+#define LINKPLAN_CALL __cdecl
+#elif defined(__GNUC__)
+#define LINKPLAN_C_API __attribute__((visibility("default")))
+#define LINKPLAN_CALL
+#else
+#define LINKPLAN_C_API
+#define LINKPLAN_CALL
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** Major version of the library this header belongs to. */
+#define LINKPLAN_VERSION_MAJOR 1
+/** Minor version of the library this header belongs to. */
+#define LINKPLAN_VERSION_MINOR 0
+/** Patch version of the library this header belongs to. */
+#define LINKPLAN_VERSION_PATCH 0
+/** The version as one number: major * 1000000 + minor * 1000 + patch. */
+#define LINKPLAN_VERSION_NUMBER \
+    (LINKPLAN_VERSION_MAJOR * 1000000 + LINKPLAN_VERSION_MINOR * 1000 + LINKPLAN_VERSION_PATCH)
+
+/** What a call did. The values are fixed; new ones may be added. */
+typedef enum linkplan_status {
+    /** Done. */
+    LINKPLAN_OK = 0,
+    /** A file could not be read or written (the C++ operation returned
+     *  false); the message names it, the debug output says why. */
+    LINKPLAN_FILE_FAILED = 1,
+    /** The library refused the content, a parameter, a model value or the
+     *  calling order (the C++ `Linkplan::Error`); the message is the
+     *  error's, naming the file and line, the parameter and piece, or the
+     *  interface and field. */
+    LINKPLAN_REJECTED = 2,
+    /** A NULL handle or pointer where one is needed, or an index past the
+     *  end of its list. */
+    LINKPLAN_INVALID_ARGUMENT = 3,
+    /** Memory ran out. */
+    LINKPLAN_OUT_OF_MEMORY = 4,
+    /** Any other failure inside the library. */
+    LINKPLAN_INTERNAL = 5
+} linkplan_status;
+
+/** A node's network configuration and the operations on its files. */
+typedef struct linkplan_netcfg linkplan_netcfg;
+/** One Ethernet interface record, shared with the lists that hold it. */
+typedef struct linkplan_eth linkplan_eth;
+/** One address record, shared with the interfaces that hold it. */
+typedef struct linkplan_ip linkplan_ip;
+/** The files a write would produce, taken when it was made. */
+typedef struct linkplan_preview linkplan_preview;
+/** The lines of the script as read that a write would drop. */
+typedef struct linkplan_dropped linkplan_dropped;
+
+/**
+ * Receives one line of debug output (a file failure) with \p context as
+ * given to `linkplan_netcfg_set_debug_output`. \p line is NUL-terminated
+ * UTF-8 of \p size bytes, valid during the call only. The function must
+ * return normally and must not call the library with the model's handles.
+ */
+typedef void(LINKPLAN_CALL* linkplan_debug_fn)(void* context, const char* line, size_t size);
+
+/** The library's version number, `LINKPLAN_VERSION_NUMBER` of the header it
+ *  was built with. */
+LINKPLAN_C_API int LINKPLAN_CALL linkplan_version(void);
+
+/** The message of the calling thread's last failed call without a handle
+ *  argument (or with a NULL first handle); empty after a success. */
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_thread_error(void);
+
+/* ---- The model ------------------------------------------------------ */
+
+/** Makes a model in \p out: configuration directory from the environment
+ *  variable INTIMECFG, else "C:\ProgramData\TenAsys\INtime\"; no interface
+ *  list; debug output to the platform's channel. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_create(linkplan_netcfg** out);
+/** Releases \p cfg; the records taken from it stay valid. */
+LINKPLAN_C_API void LINKPLAN_CALL linkplan_netcfg_free(linkplan_netcfg* cfg);
+/** The message of the last call with \p cfg as first handle; empty after a
+ *  success or for NULL. */
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_netcfg_error(const linkplan_netcfg* cfg);
+
+/** The configuration directory in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_directory(linkplan_netcfg* cfg,
+                                                                       const char** out);
+/** Sets the configuration directory to \p directory, used as given (end it
+ *  with a separator); touches no file. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_directory(linkplan_netcfg* cfg,
+                                                                           const char* directory);
+/** Sends every later debug line of \p cfg to \p fn with \p context; a NULL
+ *  \p fn restores the platform's channel (syslog on Linux, the debugger
+ *  output on Windows). */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_debug_output(linkplan_netcfg* cfg,
+                                                                              linkplan_debug_fn fn,
+                                                                              void* context);
+
+/** Reads the node's netload.cfg into a new interface list, then the first
+ *  interface's host and domain name from sysctl0.cfg.
+ *  `LINKPLAN_FILE_FAILED` when the script cannot be read (model unchanged);
+ *  `LINKPLAN_REJECTED` for a malformed line (what came before stays). */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_read(linkplan_netcfg* cfg,
+                                                                  const char* node);
+/** Reads the host and domain name of \p eth (NULL allowed: then a name in
+ *  the file is `LINKPLAN_REJECTED`) from the node's sysctl0.cfg;
+ *  `LINKPLAN_FILE_FAILED` when it cannot be read. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_read_sysctl0(linkplan_netcfg* cfg,
+                                                                          const char* node,
+                                                                          linkplan_eth* eth);
+/** Applies the \p count parameter strings of \p params in order
+ *  ("driver:eth0;ipv4:...;netmask:...;dhcp:1;defaultroutev4:..." or
+ *  "remove:eth0"), making the interface list if there is none. A NULL
+ *  \p params is the absent array, which the library rejects.
+ *  `LINKPLAN_REJECTED` for a bad piece; what earlier pieces did stays. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL
+linkplan_netcfg_check_parameters(linkplan_netcfg* cfg, const char* const* params, size_t count);
+/** Writes the node's DHCP client files, sysctl0.cfg, sysctl.cfg and
+ *  netload.cfg, each replaced atomically. \p remnant (may be NULL) becomes
+ *  1 when the list holds an interface, else 0, also on
+ *  `LINKPLAN_FILE_FAILED` (netload.cfg not written; other files as far as
+ *  possible). `LINKPLAN_REJECTED`, before any file is touched, when there
+ *  is no interface list or a value holds CR, LF or NUL. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_write(linkplan_netcfg* cfg,
+                                                                   const char* node, int* remnant);
+/** Where the library reads and writes \p file (such as "netload.cfg") of
+ *  \p node on this system, in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_node_file_path(linkplan_netcfg* cfg,
+                                                                            const char* node,
+                                                                            const char* file,
+                                                                            const char** out);
+
+/* ---- The interface list --------------------------------------------- */
+
+/** Whether \p cfg has an interface list (a read or the parameters made one)
+ *  in \p out: 1 or 0. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_has_eth_list(linkplan_netcfg* cfg,
+                                                                          int* out);
+/** Gives \p cfg an empty interface list (\p present 1) or none (0); the
+ *  records of the old list stay valid where they are held. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_reset_eth_list(linkplan_netcfg* cfg,
+                                                                            int present);
+/** The number of interfaces in \p out; 0 without a list. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_count(linkplan_netcfg* cfg,
+                                                                       size_t* out);
+/** A new handle in \p out to the list's record at \p index; free it with
+ *  `linkplan_eth_free`. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_at(linkplan_netcfg* cfg,
+                                                                    size_t index,
+                                                                    linkplan_eth** out);
+/** Inserts the record of \p eth before \p index (the count appends),
+ *  making the list if there is none; the list shares the record. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_insert(linkplan_netcfg* cfg,
+                                                                        size_t index,
+                                                                        linkplan_eth* eth);
+/** Removes the record at \p index from the list. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_remove(linkplan_netcfg* cfg,
+                                                                        size_t index);
+
+/* ---- Interface records ---------------------------------------------- */
+
+/** A new interface record named \p driver in \p out, in no list: no
+ *  addresses, DHCP off, default route "0.0.0.0", no instance number, host
+ *  and domain name derived from the computer's name. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_create(const char* driver,
+                                                                 linkplan_eth** out);
+/** Releases the handle \p eth; the record lives on where it is held. */
+LINKPLAN_C_API void LINKPLAN_CALL linkplan_eth_free(linkplan_eth* eth);
+/** The message of the last call with \p eth as first handle. */
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_eth_error(const linkplan_eth* eth);
+
+/** The driver name in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_driver(linkplan_eth* eth,
+                                                                 const char** out);
+/** Sets the driver name. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_driver(linkplan_eth* eth,
+                                                                     const char* driver);
+/** Whether the record has an instance number (\p has: 1 or 0) and the
+ *  number (\p value, 0 without one); either pointer may be NULL. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_instance(linkplan_eth* eth, int* has,
+                                                                   unsigned char* value);
+/** Sets the instance number to \p value (\p has 1) or removes it (0). */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_instance(linkplan_eth* eth, int has,
+                                                                       unsigned char value);
+/** The IPv4 default gateway in \p out; "0.0.0.0" means none. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_route_v4(linkplan_eth* eth,
+                                                                   const char** out);
+/** Sets the IPv4 default gateway, unchecked; "0.0.0.0" removes it. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_route_v4(linkplan_eth* eth,
+                                                                       const char* route);
+/** Whether the interface takes its address from DHCP, in \p out: 1 or 0. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_dhcp(linkplan_eth* eth, int* out);
+/** Turns DHCP on (\p on non-zero) or off. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_dhcp(linkplan_eth* eth, int on);
+/** The host name in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_host(linkplan_eth* eth, const char** out);
+/** Sets the host name. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_host(linkplan_eth* eth,
+                                                                   const char* host);
+/** The domain name in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_domain(linkplan_eth* eth,
+                                                                 const char** out);
+/** Sets the domain name. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_set_domain(linkplan_eth* eth,
+                                                                     const char* domain);
+
+/** The number of addresses of \p eth in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_count(linkplan_eth* eth, size_t* out);
+/** A new handle in \p out to the address record at \p index; free it with
+ *  `linkplan_ip_free`. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_at(linkplan_eth* eth, size_t index,
+                                                                linkplan_ip** out);
+/** Inserts the record of \p ip before \p index (the count appends); the
+ *  interface shares the record. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_insert(linkplan_eth* eth, size_t index,
+                                                                    linkplan_ip* ip);
+/** Removes the address at \p index. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_ip_remove(linkplan_eth* eth,
+                                                                    size_t index);
+
+/* ---- Address records ------------------------------------------------ */
+
+/** A new IPv4 address record in \p out: address \p ip4, net mask
+ *  \p netmask, both text, unchecked. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_create_v4(const char* ip4,
+                                                                   const char* netmask,
+                                                                   linkplan_ip** out);
+/** A new IPv6 address record in \p out: address \p ip6 with prefix length
+ *  \p prefix, unchecked. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_create_v6(const char* ip6,
+                                                                   unsigned char prefix,
+                                                                   linkplan_ip** out);
+/** Releases the handle \p ip; the record lives on where it is held. */
+LINKPLAN_C_API void LINKPLAN_CALL linkplan_ip_free(linkplan_ip* ip);
+/** The message of the last call with \p ip as first handle. */
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_ip_error(const linkplan_ip* ip);
+
+/** The IPv4 address in \p out; empty for an IPv6 record. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_ip4(linkplan_ip* ip, const char** out);
+/** Sets the IPv4 address, unchecked. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_ip4(linkplan_ip* ip, const char* ip4);
+/** The IPv6 address in \p out; empty for an IPv4 record. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_ip6(linkplan_ip* ip, const char** out);
+/** Sets the IPv6 address, unchecked; a non-empty one makes the record IPv6. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_ip6(linkplan_ip* ip, const char* ip6);
+/** The IPv6 prefix length in \p out; 0 for an IPv4 record. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_prefix(linkplan_ip* ip,
+                                                                unsigned char* out);
+/** Sets the IPv6 prefix length, unchecked. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_prefix(linkplan_ip* ip,
+                                                                    unsigned char prefix);
+/** The IPv4 net mask in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_netmask(linkplan_ip* ip, const char** out);
+/** Sets the IPv4 net mask, unchecked. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_netmask(linkplan_ip* ip,
+                                                                     const char* netmask);
+
+/* ---- What a write would do ------------------------------------------ */
+
+/** The files that `linkplan_netcfg_write(cfg, node, ...)` would write now,
+ *  in its order (DHCP client files, sysctl0.cfg, sysctl.cfg, netload.cfg
+ *  last), in a new handle in \p out. Reads and writes nothing;
+ *  `LINKPLAN_REJECTED` where the write would be. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_create(linkplan_netcfg* cfg,
+                                                                     const char* node,
+                                                                     linkplan_preview** out);
+/** Releases \p preview. */
+LINKPLAN_C_API void LINKPLAN_CALL linkplan_preview_free(linkplan_preview* preview);
+/** The message of the last call with \p preview as first handle. */
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_preview_error(const linkplan_preview* preview);
+/** The number of planned files in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_count(linkplan_preview* preview,
+                                                                    size_t* out);
+/** The planned file at \p index: where it lies on this system (\p path,
+ *  UTF-8) and the bytes it would get (\p content, \p size bytes, in the
+ *  file's own encoding; a NUL follows them). Any out pointer may be NULL. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_preview_file(linkplan_preview* preview,
+                                                                   size_t index, const char** path,
+                                                                   const char** content,
+                                                                   size_t* size);
+
+/** The lines of the script as last read into \p cfg that the script written
+ *  from the model now would not hold (comments, commands of other tools,
+ *  lines no rule recognises), in a new handle in \p out; none when nothing
+ *  was read or there is no interface list. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_create(linkplan_netcfg* cfg,
+                                                                     linkplan_dropped** out);
+/** Releases \p dropped. */
+LINKPLAN_C_API void LINKPLAN_CALL linkplan_dropped_free(linkplan_dropped* dropped);
+/** The message of the last call with \p dropped as first handle. */
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_dropped_error(const linkplan_dropped* dropped);
+/** The number of dropped lines in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_count(linkplan_dropped* dropped,
+                                                                    size_t* out);
+/** The dropped line at \p index: its 1-based line number in the script
+ *  (\p number) and its text without the line break (\p text). Either out
+ *  pointer may be NULL. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_line(linkplan_dropped* dropped,
+                                                                   size_t index, size_t* number,
+                                                                   const char** text);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

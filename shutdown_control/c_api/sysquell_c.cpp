@@ -1,0 +1,92 @@
+// The C interface of Sysquell over ClrUtil::Sysquell: the operations with
+// their names in UTF-8, the version and the thread's failure message.
+
+#include <string>
+
+#include "Sysquell/shutdown_control.h"
+#include "guard.h"
+#include "utf8.h"
+
+// The header's version is the library's: the build passes the project's.
+static_assert(SYSQUELL_VERSION_MAJOR == HOSTKIT_C_VERSION_MAJOR,
+              "the header states another major version than the project");
+static_assert(SYSQUELL_VERSION_MINOR == HOSTKIT_C_VERSION_MINOR,
+              "the header states another minor version than the project");
+static_assert(SYSQUELL_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
+              "the header states another patch version than the project");
+
+namespace ClrUtil::c_api {
+namespace {
+
+struct ThreadError {
+    std::string text;
+    const char* fixed = nullptr;
+};
+
+ThreadError& Slot() noexcept {
+    thread_local ThreadError slot;
+    return slot;
+}
+
+}  // namespace
+
+void ClearThreadError() noexcept {
+    Slot().text.clear();
+    Slot().fixed = nullptr;
+}
+
+void SetThreadError(const char* function, const char* text) noexcept {
+    ThreadError& slot = Slot();
+    if (function == nullptr) {
+        slot.fixed = text;
+        return;
+    }
+    try {
+        slot.text = std::string(function) + ": " + text;
+        slot.fixed = nullptr;
+    } catch (...) {
+        slot.fixed = "out of memory (while keeping the message of a failure)";
+    }
+}
+
+}  // namespace ClrUtil::c_api
+
+using ClrUtil::c_api::ArgumentError;
+using ClrUtil::c_api::Guard;
+
+extern "C" {
+
+SYSQUELL_C_API int SYSQUELL_CALL sysquell_version(void) { return SYSQUELL_VERSION_NUMBER; }
+
+SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_thread_error(void) {
+    const auto& slot = ClrUtil::c_api::Slot();
+    return slot.fixed != nullptr ? slot.fixed : slot.text.c_str();
+}
+
+SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate(const char* name, int* enabled) {
+    return Guard(__func__, [&] {
+        if (enabled == nullptr) throw ArgumentError("enabled is NULL");
+        // A NULL name is the operation's own case: not enabled.
+        if (name == nullptr) {
+            *enabled =
+                ClrUtil::Sysquell::fnSetMandate(static_cast<const char16_t*>(nullptr)) ? 1 : 0;
+            return;
+        }
+        std::size_t bad = 0;
+        const auto wide = ClrUtil::c_api::Utf8ToUtf16(name, bad);
+        if (!wide) {
+            throw ArgumentError("name is not valid UTF-8 (byte " + std::to_string(bad) + ")");
+        }
+        *enabled = ClrUtil::Sysquell::fnSetMandate(wide->c_str()) ? 1 : 0;
+    });
+}
+
+SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_reset_windows(void) {
+    return Guard(__func__, [] { ClrUtil::Sysquell::fnResetWindows(); });
+}
+
+SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_shutdown_windows(void) {
+    return Guard(__func__, [] { ClrUtil::Sysquell::fnShutdownWindows(); });
+}
+
+}  // extern "C"
