@@ -1,6 +1,6 @@
-// The whole-process change on its own: what it leaves of the signal it uses,
-// the drop direction that the enabling steps do not take, and a change that
-// is given up and put back.
+// The change of the other threads on its own: what it leaves of the signal
+// it uses, the drop direction that the enabling steps do not take, and a
+// change that is given up and put back.
 
 #include "process_capabilities_linux.h"
 
@@ -44,14 +44,14 @@ bool HostHandlerIsBack() {
     GTEST_SKIP() << "needs CAP_SYS_BOOT in the permitted set to arrange " \
                     "the children's capabilities (run as root)"
 
-TEST(ChangeInEveryThread, PutsTheHostsOwnActionForTheSignalBack) {
+TEST(ChangeInOtherThreads, PutsTheHostsOwnActionForTheSignalBack) {
     SKIP_UNLESS_SHUTDOWN_CAPABILITY_HELD();
     EXPECT_EQ(
         testing::RunInChild([]() -> std::string {
             if (!SetHostHandler()) return "sigaction";
             if (!testing::ArrangeCapability(CAP_SYS_BOOT, true, false)) return "arranging";
             testing::ParkedThreads threads;
-            if (!ChangeEffectiveInEveryThread(CAP_SYS_BOOT, true, kBound)) {
+            if (!ChangeEffectiveInOtherThreads(CAP_SYS_BOOT, true, false, kBound)) {
                 return "change not reached";
             }
             const auto seen = threads.ReleaseAndJoin();
@@ -63,26 +63,28 @@ TEST(ChangeInEveryThread, PutsTheHostsOwnActionForTheSignalBack) {
         "");
 }
 
-TEST(ChangeInEveryThread, DropsFromEveryThreadAndKeepsThePermittedSet) {
+TEST(ChangeInOtherThreads, DropsFromEveryOtherThreadAndLeavesTheCallerAlone) {
     SKIP_UNLESS_SHUTDOWN_CAPABILITY_HELD();
-    EXPECT_EQ(testing::RunInChild([]() -> std::string {
-                  if (!testing::ArrangeCapability(CAP_SYS_BOOT, true, true)) return "arranging";
-                  testing::ParkedThreads threads;
-                  if (!ChangeEffectiveInEveryThread(CAP_SYS_BOOT, false, kBound)) {
-                      return "change not reached";
-                  }
-                  const auto seen = threads.ReleaseAndJoin();
-                  if ((seen.standardThread.effective | seen.rawThread.effective |
-                       testing::OwnCapabilities().effective) &
-                      Bit(CAP_SYS_BOOT)) {
-                      return "a thread still has it";
-                  }
-                  if (!(seen.standardThread.permitted & Bit(CAP_SYS_BOOT))) {
-                      return "the permitted set changed";
-                  }
-                  return "";
-              }),
-              "");
+    EXPECT_EQ(
+        testing::RunInChild([]() -> std::string {
+            if (!testing::ArrangeCapability(CAP_SYS_BOOT, true, true)) return "arranging";
+            testing::ParkedThreads threads;
+            if (!ChangeEffectiveInOtherThreads(CAP_SYS_BOOT, false, true, kBound)) {
+                return "change not reached";
+            }
+            const auto seen = threads.ReleaseAndJoin();
+            if ((seen.standardThread.effective | seen.rawThread.effective) & Bit(CAP_SYS_BOOT)) {
+                return "a thread still has it";
+            }
+            if (!(testing::OwnCapabilities().effective & Bit(CAP_SYS_BOOT))) {
+                return "the caller lost it";
+            }
+            if (!(seen.standardThread.permitted & Bit(CAP_SYS_BOOT))) {
+                return "the permitted set changed";
+            }
+            return "";
+        }),
+        "");
 }
 
 struct Direction {
@@ -97,47 +99,47 @@ class GivenUpChange : public ::testing::TestWithParam<Direction> {};
 // Two threads block every signal and two answer: the call gives up and puts
 // back what it changed, the blocked threads change nothing when they take
 // their signal later, and the next call works and leaves the host's action
-// for the signal as it was.
+// for the signal as it was. The calling thread is the caller's to change.
 TEST_P(GivenUpChange, PutsEveryThreadBackAndALateAnswerChangesNothing) {
     SKIP_UNLESS_SHUTDOWN_CAPABILITY_HELD();
     const bool enable = GetParam().enable;
-    EXPECT_EQ(testing::RunInChild([enable]() -> std::string {
-                  if (!SetHostHandler()) return "sigaction";
-                  if (!testing::ArrangeCapability(CAP_SYS_BOOT, true, !enable)) return "arranging";
-                  testing::ParkedThreads answering;
-                  testing::ParkedThreads blocked(/*blockSignals=*/true);
-                  if (!answering.Started() || !blocked.Started()) return "threads did not start";
-                  const auto before = testing::EveryThreadsCapabilities();
+    EXPECT_EQ(
+        testing::RunInChild([enable]() -> std::string {
+            if (!SetHostHandler()) return "sigaction";
+            if (!testing::ArrangeCapability(CAP_SYS_BOOT, true, !enable)) return "arranging";
+            testing::ParkedThreads answering;
+            testing::ParkedThreads blocked(/*blockSignals=*/true);
+            if (!answering.Started() || !blocked.Started()) return "threads did not start";
+            const auto before = testing::EveryThreadsCapabilities();
 
-                  const bool result = ChangeEffectiveInEveryThread(CAP_SYS_BOOT, enable,
-                                                                   std::chrono::milliseconds(200));
+            const bool result = ChangeEffectiveInOtherThreads(CAP_SYS_BOOT, enable, !enable,
+                                                              std::chrono::milliseconds(200));
 
-                  std::ostringstream report;
-                  if (result) report << "result true; ";
-                  const auto after = testing::EveryThreadsCapabilities();
-                  if (after != before) {
-                      report << "changed: before" << testing::DescribeSets(before) << " after"
-                             << testing::DescribeSets(after) << "; ";
-                  }
-                  const auto late = blocked.ReleaseAndJoin();
-                  const testing::CapabilitySets unchanged = before.begin()->second;
-                  if (late.standardThread != unchanged || late.rawThread != unchanged) {
-                      report << "a blocked thread changed when it took its signal; ";
-                  }
-                  if (!ChangeEffectiveInEveryThread(CAP_SYS_BOOT, enable, kBound)) {
-                      report << "the next call failed; ";
-                  }
-                  const auto seen = answering.ReleaseAndJoin();
-                  for (const testing::CapabilitySets& sets :
-                       {seen.standardThread, seen.rawThread, testing::OwnCapabilities()}) {
-                      if (((sets.effective & Bit(CAP_SYS_BOOT)) != 0) != enable) {
-                          report << "the next call did not reach every thread; ";
-                      }
-                  }
-                  if (!HostHandlerIsBack()) report << "the host's handler is gone; ";
-                  return report.str();
-              }),
-              "");
+            std::ostringstream report;
+            if (result) report << "result true; ";
+            const auto after = testing::EveryThreadsCapabilities();
+            if (after != before) {
+                report << "changed: before" << testing::DescribeSets(before) << " after"
+                       << testing::DescribeSets(after) << "; ";
+            }
+            const auto late = blocked.ReleaseAndJoin();
+            const testing::CapabilitySets unchanged = before.begin()->second;
+            if (late.standardThread != unchanged || late.rawThread != unchanged) {
+                report << "a blocked thread changed when it took its signal; ";
+            }
+            if (!ChangeEffectiveInOtherThreads(CAP_SYS_BOOT, enable, !enable, kBound)) {
+                report << "the next call failed; ";
+            }
+            const auto seen = answering.ReleaseAndJoin();
+            for (const testing::CapabilitySets& sets : {seen.standardThread, seen.rawThread}) {
+                if (((sets.effective & Bit(CAP_SYS_BOOT)) != 0) != enable) {
+                    report << "the next call did not reach every thread; ";
+                }
+            }
+            if (!HostHandlerIsBack()) report << "the host's handler is gone; ";
+            return report.str();
+        }),
+        "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, GivenUpChange,

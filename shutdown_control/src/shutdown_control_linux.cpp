@@ -29,6 +29,13 @@ bool HasFlag(cap_t caps, cap_value_t capability, cap_flag_t set) {
     return cap_get_flag(caps, capability, set, &value) == 0 && value == CAP_SET;
 }
 
+// Sets the calling thread's sets to `caps` with `capability` effective or
+// not as `enable` says.
+bool SetInCallingThread(cap_t caps, cap_value_t capability, bool enable) {
+    return cap_set_flag(caps, CAP_EFFECTIVE, 1, &capability, enable ? CAP_SET : CAP_CLEAR) == 0 &&
+           cap_set_proc(caps) == 0;
+}
+
 class LinuxPlatform final : public PrivilegePlatform {
   public:
     ProcessHandle TakeCurrentProcess() override {
@@ -55,9 +62,10 @@ class LinuxPlatform final : public PrivilegePlatform {
     }
 
     // Enabling raises a capability from the permitted into the effective set,
-    // disabling drops it, in every thread or, failing that, in none. A
-    // capability outside the permitted set is not held: it is left alone and
-    // reported as not all assigned.
+    // disabling drops it, in every thread or, failing that, in none: the
+    // calling thread changes first and is put back when the other threads
+    // have not all taken the change. A capability outside the permitted set
+    // is not held: it is left alone and reported as not all assigned.
     AdjustResult AdjustPrivileges(TokenHandle token, bool disableAll,
                                   const TokenPrivileges* newState, std::uint32_t bufferLength,
                                   TokenPrivileges* previousState,
@@ -68,8 +76,9 @@ class LinuxPlatform final : public PrivilegePlatform {
         if (newState->PrivilegeCount > 1) return AdjustResult::kFailed;
 
         struct Change {
-            int capability;
+            cap_value_t capability;
             bool enable;
+            bool wasEnabled;
         };
         std::optional<Change> change;
         bool allHeld = true;
@@ -83,10 +92,10 @@ class LinuxPlatform final : public PrivilegePlatform {
             const auto capability = static_cast<cap_value_t>(entry.Id.LowPart);
             const bool enable = (entry.Attributes & kPrivilegeEnabled) != 0;
             if (HasFlag(caps, capability, CAP_PERMITTED)) {
-                // Asked for even when this thread has it already, so that every
+                // Made even when this thread has it already, so that every
                 // other thread ends the same.
-                change = Change{capability, enable};
                 const bool wasEnabled = HasFlag(caps, capability, CAP_EFFECTIVE);
+                change = Change{capability, enable, wasEnabled};
                 if (wasEnabled != enable) {
                     changed.PrivilegeCount = 1;
                     changed.Privileges[0] = {entry.Id, wasEnabled ? kPrivilegeEnabled : 0};
@@ -102,9 +111,18 @@ class LinuxPlatform final : public PrivilegePlatform {
             if (returnLength != nullptr) *returnLength = needed;
             return AdjustResult::kFailed;
         }
-        if (change &&
-            !ChangeEffectiveInEveryThread(change->capability, change->enable, kThreadsBound)) {
-            return AdjustResult::kFailed;
+        if (change) {
+            if (changed.PrivilegeCount > 0 &&
+                !SetInCallingThread(caps, change->capability, change->enable)) {
+                return AdjustResult::kFailed;
+            }
+            if (!ChangeEffectiveInOtherThreads(change->capability, change->enable,
+                                               change->wasEnabled, kThreadsBound)) {
+                if (changed.PrivilegeCount > 0) {
+                    SetInCallingThread(caps, change->capability, change->wasEnabled);
+                }
+                return AdjustResult::kFailed;
+            }
         }
 
         if (previousState != nullptr) *previousState = changed;
