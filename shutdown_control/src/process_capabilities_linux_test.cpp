@@ -6,13 +6,18 @@
 
 #include <linux/capability.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ostream>
+#include <semaphore>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "testing/child_process.h"
 #include "testing/parked_threads.h"
@@ -83,6 +88,36 @@ TEST(ChangeInOtherThreads, DropsFromEveryOtherThreadAndLeavesTheCallerAlone) {
                 return "the permitted set changed";
             }
             return "";
+        }),
+        "");
+}
+
+// With many threads most signals are sent on by threads that have answered:
+// every thread is reached, both ways.
+TEST(ChangeInOtherThreads, ReachesEveryOneOfManyThreads) {
+    SKIP_UNLESS_SHUTDOWN_CAPABILITY_HELD();
+    EXPECT_EQ(
+        testing::RunInChild([]() -> std::string {
+            if (!testing::ArrangeCapability(CAP_SYS_BOOT, true, false)) return "arranging";
+            constexpr int kThreads = 40;
+            std::counting_semaphore<kThreads> release(0);
+            std::vector<std::thread> threads;
+            for (int i = 0; i < kThreads; ++i) threads.emplace_back([&] { release.acquire(); });
+            std::ostringstream report;
+            for (const bool enable : {true, false}) {
+                if (!ChangeEffectiveInOtherThreads(CAP_SYS_BOOT, enable, !enable, kBound)) {
+                    report << "not reached (" << enable << "); ";
+                }
+                const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+                for (const auto& [tid, sets] : testing::EveryThreadsCapabilities()) {
+                    if (tid != self && ((sets.effective & Bit(CAP_SYS_BOOT)) != 0) != enable) {
+                        report << "thread " << tid << " missed (" << enable << "); ";
+                    }
+                }
+            }
+            release.release(kThreads);
+            for (std::thread& thread : threads) thread.join();
+            return report.str();
         }),
         "");
 }
