@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "capability_names.h"
 #include "privilege_steps.h"
 #include "thread_sets_linux.h"
 
@@ -114,27 +113,18 @@ bool HasFlag(cap_t caps, cap_value_t capability, cap_flag_t set) {
     return cap_get_flag(caps, capability, set, &value) == 0 && value == CAP_SET;
 }
 
-// The Linux platform as it was; it never sends a restart or shutdown.
+// The Linux platform as it was: the system's own but for the adjustment.
 class PollingPlatform final : public PrivilegePlatform {
   public:
-    ProcessHandle TakeCurrentProcess() override {
-        return ProcessHandle{static_cast<std::uintptr_t>(getpid())};
-    }
+    ProcessHandle TakeCurrentProcess() override { return system_.TakeCurrentProcess(); }
 
-    bool OpenToken(ProcessHandle process, std::uint32_t, TokenHandle* token) override {
-        if (process.value != static_cast<std::uintptr_t>(getpid())) return false;
-        cap_t caps = cap_get_proc();
-        if (caps == nullptr) return false;
-        token->value = reinterpret_cast<std::uintptr_t>(caps);
-        return true;
+    bool OpenToken(ProcessHandle process, std::uint32_t desiredAccess,
+                   TokenHandle* token) override {
+        return system_.OpenToken(process, desiredAccess, token);
     }
 
     bool LookupPrivilege(const char16_t* systemName, const char16_t* name, Luid* luid) override {
-        if (systemName != nullptr) return false;
-        const std::optional<int> capability = ClrUtil::detail::CapabilityForPrivilege(name);
-        if (!capability) return false;
-        *luid = Luid{static_cast<std::uint32_t>(*capability), 0};
-        return true;
+        return system_.LookupPrivilege(systemName, name, luid);
     }
 
     // One entry, as the steps pass it: the calling thread through libcap,
@@ -167,9 +157,10 @@ class PollingPlatform final : public PrivilegePlatform {
 
     bool RequestExit(std::uint32_t, std::uint32_t) override { return false; }
 
-    bool CloseToken(TokenHandle token) override {
-        return cap_free(reinterpret_cast<cap_t>(token.value)) == 0;
-    }
+    bool CloseToken(TokenHandle token) override { return system_.CloseToken(token); }
+
+  private:
+    PrivilegePlatform& system_ = ClrUtil::detail::SystemPlatform();
 };
 
 }  // namespace
