@@ -75,7 +75,7 @@ bool Round::Drive(Phase phase, const std::function<bool(pid_t)>& target, Clock::
         std::vector<Order> unchanged;
         for (const pid_t tid : *threads) {
             if (tid == self_) continue;
-            // Known to be there: found so at first, or it answered since.
+            // Known to be at the target: so at the first listing, or answered since.
             if (!first && (std::binary_search(doneAtFirst.begin(), doneAtFirst.end(), tid) ||
                            change_signal::HasAnswered(tid))) {
                 done.push_back(tid);
@@ -94,14 +94,14 @@ bool Round::Drive(Phase phase, const std::function<bool(pid_t)>& target, Clock::
             }
         }
         const bool allDone = unchanged.empty();
-        bool retry = false;
+        bool pause = false;  // a signal to send again, or a thread on its way out
         if (first) {
             doneAtFirst = done;
             std::sort(doneAtFirst.begin(), doneAtFirst.end());
-            if (!change_signal::SendOrders(std::move(unchanged), &retry)) return false;
+            if (!change_signal::SendOrders(std::move(unchanged), &pause)) return false;
         } else {
             for (const Order& order : unchanged) {
-                if (change_signal::SendIfNotSent(order) == Queued::kRetry) retry = true;
+                if (change_signal::SendIfNotSent(order) != Queued::kYes) pause = true;
             }
         }
         // A thread started by a signalled one before its handler ran shows up
@@ -115,7 +115,7 @@ bool Round::Drive(Phase phase, const std::function<bool(pid_t)>& target, Clock::
         if (now >= deadline) return false;
         // Waiting for one answer more than can come waits out the pause.
         if (!allDone) {
-            change_signal::WaitForAnswers(change_signal::Expected() + (retry ? 1 : 0),
+            change_signal::WaitForAnswers(change_signal::Expected() + (pause ? 1 : 0),
                                           std::min(deadline, now + kRelistAfter));
         }
     }
