@@ -1,12 +1,14 @@
 // Figures for Sysquell on Linux: enabling a privilege in a process with 1 and
-// with 50 threads, and a restart request against a mocked login manager and
-// against a peer that never answers. Needs CAP_SYS_BOOT in the permitted set
-// (run as root). The system bus is always one of the program's own.
+// with 50 threads, beside the old polling way in the same iterations, and a
+// restart request against a mocked login manager and against a peer that
+// never answers. Needs CAP_SYS_BOOT in the permitted set (run as root). The
+// system bus is always one of the program's own.
 
 #include <benchmark/benchmark.h>
 #include <linux/capability.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "Sysquell/shutdown_control.h"
+#include "polling_baseline.h"
 #include "testing/stand_in_login_manager.h"
 #include "testing/thread_capabilities.h"
 
@@ -93,6 +96,49 @@ void BM_SetMandateRaise(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetMandateRaise)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The same raise done both ways in every iteration, alternating which goes
+// first: reports each way's time per call and their ratio (countdown over
+// polling).
+void BM_RaiseCountdownVsPolling(benchmark::State& state) {
+    if (!ShutdownCapabilityHeld(state)) return;
+    using Clock = std::chrono::steady_clock;
+    IdleThreads others(static_cast<int>(state.range(0)) - 1);
+    Clock::duration countdown{};
+    Clock::duration polling{};
+    bool countdownFirst = true;
+    for (auto _ : state) {
+        Clock::duration both{};
+        for (const bool useCountdown : {countdownFirst, !countdownFirst}) {
+            others.DropEverywhere();
+            const auto start = Clock::now();
+            const bool raised = useCountdown
+                                    ? Sysquell::fnSetMandate(u"SeShutdownPrivilege")
+                                    : sysquell_bench::PollingSetMandate(u"SeShutdownPrivilege");
+            const Clock::duration took = Clock::now() - start;
+            (useCountdown ? countdown : polling) += took;
+            both += took;
+            if (!raised) {
+                state.SkipWithError("a raise returned false");
+                return;
+            }
+        }
+        state.SetIterationTime(std::chrono::duration<double>(both).count());
+        countdownFirst = !countdownFirst;
+    }
+    const auto perCallUs = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::micro>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["countdown_us"] = perCallUs(countdown);
+    state.counters["polling_us"] = perCallUs(polling);
+    state.counters["ratio"] = perCallUs(countdown) / perCallUs(polling);
+}
+BENCHMARK(BM_RaiseCountdownVsPolling)
+    ->Arg(1)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SetMandateAlreadyEnabled(benchmark::State& state) {
     if (!ShutdownCapabilityHeld(state)) return;

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Sysquell/shutdown_control.h"
@@ -104,12 +106,19 @@ struct Unreachable {
 
 void PrintTo(const Unreachable& c, std::ostream* out) { *out << c.label; }
 
-class UnreachableManager : public ::testing::TestWithParam<std::tuple<Unreachable, Operation>> {};
+struct Request {
+    const char* label;
+    Operation operation;
+};
+
+void PrintTo(const Request& r, std::ostream* out) { *out << r.label; }
+
+class UnreachableManager : public ::testing::TestWithParam<std::tuple<Unreachable, Request>> {};
 
 // Whatever the bus does, the operation returns within about two seconds.
 TEST_P(UnreachableManager, ReturnsWithinTheBound) {
     SKIP_UNLESS_SHUTDOWN_CAPABILITY_CAN_BE_ARRANGED();
-    const auto& [where, operation] = GetParam();
+    const auto& [where, request] = GetParam();
     testing::TempDir dir;
     testing::SilentPeer peer(dir.Path());
     ASSERT_TRUE(peer.Listening());
@@ -117,7 +126,7 @@ TEST_P(UnreachableManager, ReturnsWithinTheBound) {
         where.silentPeer ? peer.Address() : "unix:path=" + dir.Path() + "/no_bus";
 
     std::chrono::milliseconds took{};
-    EXPECT_EQ(RunRequest(operation, true, address, &took), "");
+    EXPECT_EQ(RunRequest(request.operation, true, address, &took), "");
     EXPECT_LT(took, std::chrono::milliseconds(3500));
 }
 
@@ -125,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
     Buses, UnreachableManager,
     ::testing::Combine(::testing::Values(Unreachable{"NoBus", false},
                                          Unreachable{"SilentPeer", true}),
-                       ::testing::Values(&Sysquell::fnResetWindows, &Sysquell::fnShutdownWindows)),
-    [](const ::testing::TestParamInfo<std::tuple<Unreachable, Operation>>& param) {
-        return std::string(std::get<0>(param.param).label) +
-               (std::get<1>(param.param) == &Sysquell::fnResetWindows ? "Reset" : "Shutdown");
+                       ::testing::Values(Request{"Reset", &Sysquell::fnResetWindows},
+                                         Request{"Shutdown", &Sysquell::fnShutdownWindows})),
+    [](const ::testing::TestParamInfo<std::tuple<Unreachable, Request>>& param) {
+        return std::string(std::get<0>(param.param).label) + std::get<1>(param.param).label;
     });
 
 size_t OpenDescriptors() {

@@ -25,6 +25,24 @@ constexpr Luid kLookedUp{0x13, -2};
 // Which call of the enabling sequence fails, if any.
 enum class Failure { kNone, kOpen, kLookup, kAdjust, kNotAllAssigned };
 
+const char* FailureName(Failure failure) {
+    switch (failure) {
+        case Failure::kNone:
+            return "Enabled";
+        case Failure::kOpen:
+            return "TokenNotOpened";
+        case Failure::kLookup:
+            return "NameUnknown";
+        case Failure::kAdjust:
+            return "AdjustFails";
+        case Failure::kNotAllAssigned:
+            return "PrivilegeNotHeld";
+    }
+    return "?";
+}
+
+void PrintTo(Failure failure, std::ostream* out) { *out << FailureName(failure); }
+
 // Records every platform call with the values it was given.
 class RecordingPlatform final : public PrivilegePlatform {
   public:
@@ -155,10 +173,7 @@ void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.label; }
 
 std::string RequestCaseName(
     const ::testing::TestParamInfo<std::tuple<RequestCase, Failure>>& param) {
-    static const char* const kFailures[] = {"Enabled", "TokenNotOpened", "NameUnknown",
-                                            "AdjustFails", "PrivilegeNotHeld"};
-    return std::string(std::get<0>(param.param).label) +
-           kFailures[static_cast<int>(std::get<1>(param.param))];
+    return std::string(std::get<0>(param.param).label) + FailureName(std::get<1>(param.param));
 }
 
 class RequestSteps : public ::testing::TestWithParam<std::tuple<RequestCase, Failure>> {};

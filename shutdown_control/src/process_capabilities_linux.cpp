@@ -1,161 +1,155 @@
 #include "process_capabilities_linux.h"
 
-#include <dirent.h>
-#include <signal.h>
-#include <sys/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
-#include <set>
-#include <thread>
+#include <utility>
 #include <vector>
+
+#include "change_signal_linux.h"
+#include "thread_sets_linux.h"
 
 namespace ClrUtil::detail {
 namespace {
 
-// What the handler applies. Written under the change lock before any signal
-// is sent; a signal that arrives late applies the latest request, which only
-// ever grants what the thread's permitted set allows.
-std::atomic<CapabilityMask> g_raise{0};
-std::atomic<CapabilityMask> g_lower{0};
-static_assert(std::atomic<CapabilityMask>::is_always_lock_free);
+using change_signal::Clock;
+using change_signal::Order;
+using change_signal::Queued;
 
-// One change at a time: the handler and its masks are process-wide.
+// One change at a time: the signal's handler and its stage are process-wide.
 std::mutex& ChangeLock() {
     static std::mutex lock;
     return lock;
 }
 
-struct ThreadSets {
-    CapabilityMask permitted = 0;
-    CapabilityMask effective = 0;
+// How long a wait for answers lasts before the threads are listed again, so
+// that a thread that ended with its signal pending is noticed, and a signal
+// that could not be queued is sent again.
+constexpr std::chrono::milliseconds kRelistAfter{5};
+
+// A round per call: the threads first take the change and, when that is
+// given up, put it back.
+enum class Phase : std::uintptr_t { kClosed = 0, kApplying = 1, kRestoring = 2 };
+
+class Round {
+  public:
+    Round(int capability, std::uintptr_t number) : capability_(capability), number_(number) {}
+
+    // In a new stage, brings the capability's effective bit of every other
+    // thread to `target(tid)`: signals each thread that is not there yet,
+    // once, and waits for the answers. True once a listing made after every
+    // answer finds every thread there. `firstSeen`, when given, receives each
+    // thread's bit as the first listing found it, before any signal.
+    bool Drive(Phase phase, const std::function<bool(pid_t)>& target, Clock::time_point deadline,
+               std::map<pid_t, bool>* firstSeen) const;
+
+    // Ends the round: a signal of it that arrives later changes nothing.
+    void Close() const { change_signal::EnterStage(StageOf(Phase::kClosed), capability_); }
+
+  private:
+    std::uintptr_t StageOf(Phase phase) const {
+        return ((number_ << 2) | static_cast<std::uintptr_t>(phase)) & change_signal::kMaxStage;
+    }
+
+    int capability_;
+    std::uintptr_t number_;
+    pid_t self_ = static_cast<pid_t>(syscall(SYS_gettid));
 };
 
-ThreadSets Join(const __user_cap_data_struct (&data)[_LINUX_CAPABILITY_U32S_3]) {
-    return {data[0].permitted | (CapabilityMask{data[1].permitted} << 32),
-            data[0].effective | (CapabilityMask{data[1].effective} << 32)};
-}
-
-CapabilityMask Wanted(const ThreadSets& sets, CapabilityMask raise, CapabilityMask lower) {
-    return ((sets.effective | raise) & ~lower) & sets.permitted;
-}
-
-// Runs in the signalled thread: changes that thread's own effective set with
-// the raw capget/capset calls, which are safe in a signal handler.
-void OnChangeSignal(int) {
-    const int savedErrno = errno;
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (capget(&header, data) == 0) {
-        const ThreadSets sets = Join(data);
-        const CapabilityMask wanted = Wanted(sets, g_raise.load(), g_lower.load());
-        if (wanted != sets.effective) {
-            data[0].effective = static_cast<std::uint32_t>(wanted);
-            data[1].effective = static_cast<std::uint32_t>(wanted >> 32);
-            capset(&header, data);
+bool Round::Drive(Phase phase, const std::function<bool(pid_t)>& target, Clock::time_point deadline,
+                  std::map<pid_t, bool>* firstSeen) const {
+    change_signal::EnterStage(StageOf(phase), capability_);
+    std::vector<pid_t> lastDone;
+    std::vector<pid_t> doneAtFirst;  // sorted
+    for (bool first = true;; first = false) {
+        const std::uint32_t answeredBefore = change_signal::Answered();
+        const std::optional<std::vector<pid_t>> threads = ListThreads();
+        if (!threads) return false;
+        std::vector<pid_t> done;
+        std::vector<Order> unchanged;
+        for (const pid_t tid : *threads) {
+            if (tid == self_) continue;
+            // Known to be at the target: so at the first listing, or answered since.
+            if (!first && (std::binary_search(doneAtFirst.begin(), doneAtFirst.end(), tid) ||
+                           change_signal::HasAnswered(tid))) {
+                done.push_back(tid);
+                continue;
+            }
+            const std::optional<ThreadSets> sets = ReadThreadSets(tid);
+            if (!sets) continue;  // gone meanwhile
+            if (first && firstSeen != nullptr) {
+                (*firstSeen)[tid] = (sets->effective & CapabilityBit(capability_)) != 0;
+            }
+            const bool value = target(tid);
+            if (HasEffectiveAsAsked(*sets, capability_, value)) {
+                done.push_back(tid);
+            } else {
+                unchanged.push_back({tid, value});
+            }
+        }
+        const bool allDone = unchanged.empty();
+        bool pause = false;  // a signal to send again, or a thread on its way out
+        if (first) {
+            doneAtFirst = done;
+            std::sort(doneAtFirst.begin(), doneAtFirst.end());
+            if (!change_signal::SendOrders(std::move(unchanged), &pause)) return false;
+        } else {
+            for (const Order& order : unchanged) {
+                if (change_signal::SendIfNotSent(order) != Queued::kYes) pause = true;
+            }
+        }
+        // A thread started by a signalled one before its handler ran shows up
+        // in a listing made after every answer. When a thread ended with its
+        // signal pending, two such listings of the same threads settle it.
+        if (allDone && (answeredBefore == change_signal::Expected() || done == lastDone)) {
+            return true;
+        }
+        lastDone = allDone ? std::move(done) : std::vector<pid_t>{};
+        const auto now = Clock::now();
+        if (now >= deadline) return false;
+        // Waiting for one answer more than can come waits out the pause.
+        if (!allDone) {
+            change_signal::WaitForAnswers(change_signal::Expected() + (pause ? 1 : 0),
+                                          std::min(deadline, now + kRelistAfter));
         }
     }
-    errno = savedErrno;
-}
-
-// The ids of the process's threads; nothing when /proc cannot be read.
-std::optional<std::vector<pid_t>> ListThreads() {
-    std::vector<pid_t> tids;
-    DIR* dir = opendir("/proc/self/task");
-    if (dir == nullptr) return std::nullopt;
-    while (const dirent* entry = readdir(dir)) {
-        char* end = nullptr;
-        const long tid = std::strtol(entry->d_name, &end, 10);
-        if (end != entry->d_name && *end == '\0' && tid > 0)
-            tids.push_back(static_cast<pid_t>(tid));
-    }
-    closedir(dir);
-    return tids;
-}
-
-// The sets of thread `tid` of this process (capget reads any thread's sets);
-// nothing once it has gone.
-std::optional<ThreadSets> ReadThreadSets(pid_t tid) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, tid};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (capget(&header, data) != 0) return std::nullopt;
-    return Join(data);
 }
 
 }  // namespace
 
-int CapabilityChangeSignal() { return SIGRTMAX - 2; }
-
-bool ChangeEffectiveInOtherThreads(CapabilityMask raise, CapabilityMask lower,
+bool ChangeEffectiveInOtherThreads(int capability, bool enable, bool callerHadIt,
                                    std::chrono::milliseconds bound) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
+    if (capability < 0 || capability > change_signal::kMaxCapability) return false;
+    const auto deadline = Clock::now() + bound;
     const std::lock_guard<std::mutex> serial(ChangeLock());
-    g_raise.store(raise);
-    g_lower.store(lower);
 
-    // The handler is installed when the first thread needs the change, and
-    // the signal's previous action is put back once all have taken it.
-    struct sigaction previous = {};
-    bool installed = false;
-    const auto install = [&] {
-        struct sigaction action = {};
-        action.sa_handler = &OnChangeSignal;
-        action.sa_flags = SA_RESTART;
-        sigfillset(&action.sa_mask);
-        installed = sigaction(CapabilityChangeSignal(), &action, &previous) == 0;
-        return installed;
-    };
-
-    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
-    const pid_t process = getpid();
-    std::set<pid_t> signalled;
-    std::vector<pid_t> lastDone;
-    bool reached = false;
-    std::chrono::microseconds pause(20);
-    for (;; pause = std::min(pause * 2, std::chrono::microseconds(2000))) {
-        // Done once a pass finds every thread changed. When some had to be
-        // signalled, a second such pass listing the same threads is needed: a
-        // thread started from one before its handler ran shows up there.
-        std::vector<pid_t> done;
-        bool allDone = true;
-        const std::optional<std::vector<pid_t>> threads = ListThreads();
-        if (!threads) break;
-        for (const pid_t tid : *threads) {
-            if (tid == self) continue;
-            const std::optional<ThreadSets> sets = ReadThreadSets(tid);
-            if (!sets) continue;  // gone meanwhile
-            if (Wanted(*sets, raise, lower) == sets->effective) {
-                done.push_back(tid);
-                continue;
-            }
-            allDone = false;
-            if (signalled.contains(tid) || (!installed && !install())) continue;
-            // A signal that could not be queued is sent again on the next pass.
-            if (syscall(SYS_tgkill, process, tid, CapabilityChangeSignal()) == 0 ||
-                errno == ESRCH) {
-                signalled.insert(tid);
-            }
-        }
-        if (allDone && (signalled.empty() || done == lastDone)) {
-            reached = true;
-            break;
-        }
-        lastDone = allDone ? done : std::vector<pid_t>{};
-        if (std::chrono::steady_clock::now() >= deadline) break;
-        if (!allDone) std::this_thread::sleep_for(pause);
+    static std::uintptr_t rounds = 0;  // under the change lock
+    const Round round(capability, ++rounds);
+    std::map<pid_t, bool> before;
+    if (round.Drive(
+            Phase::kApplying, [enable](pid_t) { return enable; }, deadline, &before)) {
+        round.Close();
+        change_signal::UninstallHandlerIfNothingPending();
+        return true;
     }
 
-    // A thread that has not answered may still hold the signal pending (for
-    // instance blocked); the handler then stays so that it lands here rather
-    // than in the signal's default action, which ends the process.
-    if (reached && installed) sigaction(CapabilityChangeSignal(), &previous, nullptr);
-    return reached;
+    // Given up: every thread goes back to what the first listing found, a
+    // thread started since to what the calling thread had. The stage stays
+    // open, so that a thread that answers after the bound still goes back.
+    round.Drive(
+        Phase::kRestoring,
+        [&before, callerHadIt](pid_t tid) {
+            const auto found = before.find(tid);
+            return found != before.end() ? found->second : callerHadIt;
+        },
+        Clock::now() + bound, nullptr);
+    return false;
 }
 
 }  // namespace ClrUtil::detail

@@ -1,24 +1,27 @@
 #pragma once
 
-// Linux keeps capability sets per thread; these helpers make a change of the
-// effective set reach every thread of the process.
+// Linux keeps capability sets per thread; this makes a change of the
+// effective set reach every other thread of the process, or none of them.
 
 #include <chrono>
-#include <cstdint>
 
 namespace ClrUtil::detail {
 
-// Bit masks of capabilities (bit n is capability n).
-using CapabilityMask = std::uint64_t;
-
-// Raises `raise` into and drops `lower` from the effective set of every other
-// thread of the process, each within what that thread's permitted set allows.
-// The calling thread is left to the caller. Each thread that needs the change
-// is sent a signal whose handler changes that thread's own set; the call then
-// lists the threads in /proc/self/task and reads their sets back until every
-// thread shows the change, including threads started meanwhile. False when
-// that has not happened within `bound`.
-bool ChangeEffectiveInOtherThreads(CapabilityMask raise, CapabilityMask lower,
+// Sets (`enable`) or clears `capability` in the effective set of every other
+// thread of the process, each within what that thread's permitted set
+// allows; the calling thread is left to the caller, which had the capability
+// as `callerHadIt` before. Every thread that needs the change is sent a
+// signal whose handler changes that thread's set and counts down the
+// caller's wait. The threads are then listed again to take in those started
+// meanwhile.
+//
+// False when that has not happened within `bound` (a thread that blocks the
+// signal, for instance); the change is then put back: the threads that took
+// it are signalled again, with `bound` once more to answer, to return to
+// what they had (threads started meanwhile to `callerHadIt`), and a thread
+// that answers that later does so when it takes the signal. A signal of the
+// abandoned change that arrives late changes nothing.
+bool ChangeEffectiveInOtherThreads(int capability, bool enable, bool callerHadIt,
                                    std::chrono::milliseconds bound);
 
 // The signal used for the change; chosen near the top of the real-time range,

@@ -29,6 +29,13 @@ bool HasFlag(cap_t caps, cap_value_t capability, cap_flag_t set) {
     return cap_get_flag(caps, capability, set, &value) == 0 && value == CAP_SET;
 }
 
+// Sets the calling thread's sets to `caps` with `capability` effective or
+// not as `enable` says.
+bool SetInCallingThread(cap_t caps, cap_value_t capability, bool enable) {
+    return cap_set_flag(caps, CAP_EFFECTIVE, 1, &capability, enable ? CAP_SET : CAP_CLEAR) == 0 &&
+           cap_set_proc(caps) == 0;
+}
+
 class LinuxPlatform final : public PrivilegePlatform {
   public:
     ProcessHandle TakeCurrentProcess() override {
@@ -55,8 +62,10 @@ class LinuxPlatform final : public PrivilegePlatform {
     }
 
     // Enabling raises a capability from the permitted into the effective set,
-    // disabling drops it, in every thread. A capability outside the permitted
-    // set is not held: it is left alone and reported as not all assigned.
+    // disabling drops it, in every thread or, failing that, in none: the
+    // calling thread changes first and is put back when the other threads
+    // have not all taken the change. A capability outside the permitted set
+    // is not held: it is left alone and reported as not all assigned.
     AdjustResult AdjustPrivileges(TokenHandle token, bool disableAll,
                                   const TokenPrivileges* newState, std::uint32_t bufferLength,
                                   TokenPrivileges* previousState,
@@ -66,27 +75,33 @@ class LinuxPlatform final : public PrivilegePlatform {
         // The record type has room for one entry.
         if (newState->PrivilegeCount > 1) return AdjustResult::kFailed;
 
-        CapabilityMask raise = 0;
-        CapabilityMask lower = 0;
+        struct Change {
+            cap_value_t capability;
+            bool enable;
+            bool wasEnabled;
+        };
+        std::optional<Change> change;
         bool allHeld = true;
         TokenPrivileges changed;
-        for (std::uint32_t i = 0; i < newState->PrivilegeCount; ++i) {
-            const LuidAndAttributes& entry = newState->Privileges[i];
+        if (newState->PrivilegeCount == 1) {
+            const LuidAndAttributes& entry = newState->Privileges[0];
             if (entry.Id.HighPart != 0 ||
                 entry.Id.LowPart >= static_cast<std::uint32_t>(cap_max_bits())) {
                 return AdjustResult::kFailed;
             }
             const auto capability = static_cast<cap_value_t>(entry.Id.LowPart);
             const bool enable = (entry.Attributes & kPrivilegeEnabled) != 0;
-            if (!HasFlag(caps, capability, CAP_PERMITTED)) {
+            if (HasFlag(caps, capability, CAP_PERMITTED)) {
+                // Made even when this thread has it already, so that every
+                // other thread ends the same.
+                const bool wasEnabled = HasFlag(caps, capability, CAP_EFFECTIVE);
+                change = Change{capability, enable, wasEnabled};
+                if (wasEnabled != enable) {
+                    changed.PrivilegeCount = 1;
+                    changed.Privileges[0] = {entry.Id, wasEnabled ? kPrivilegeEnabled : 0};
+                }
+            } else {
                 allHeld = false;
-                continue;
-            }
-            const bool wasEnabled = HasFlag(caps, capability, CAP_EFFECTIVE);
-            (enable ? raise : lower) |= CapabilityMask{1} << capability;
-            if (wasEnabled != enable) {
-                changed.Privileges[changed.PrivilegeCount++] = {entry.Id,
-                                                                wasEnabled ? kPrivilegeEnabled : 0};
             }
         }
 
@@ -96,18 +111,18 @@ class LinuxPlatform final : public PrivilegePlatform {
             if (returnLength != nullptr) *returnLength = needed;
             return AdjustResult::kFailed;
         }
-
-        for (std::uint32_t i = 0; i < changed.PrivilegeCount; ++i) {
-            const auto capability = static_cast<cap_value_t>(changed.Privileges[i].Id.LowPart);
-            const bool enable = (CapabilityMask{1} << capability & raise) != 0;
-            if (cap_set_flag(caps, CAP_EFFECTIVE, 1, &capability, enable ? CAP_SET : CAP_CLEAR) !=
-                0) {
+        if (change) {
+            if (changed.PrivilegeCount > 0 &&
+                !SetInCallingThread(caps, change->capability, change->enable)) {
                 return AdjustResult::kFailed;
             }
-        }
-        if (changed.PrivilegeCount > 0 && cap_set_proc(caps) != 0) return AdjustResult::kFailed;
-        if ((raise | lower) != 0 && !ChangeEffectiveInOtherThreads(raise, lower, kThreadsBound)) {
-            return AdjustResult::kFailed;
+            if (!ChangeEffectiveInOtherThreads(change->capability, change->enable,
+                                               change->wasEnabled, kThreadsBound)) {
+                if (changed.PrivilegeCount > 0) {
+                    SetInCallingThread(caps, change->capability, change->wasEnabled);
+                }
+                return AdjustResult::kFailed;
+            }
         }
 
         if (previousState != nullptr) *previousState = changed;

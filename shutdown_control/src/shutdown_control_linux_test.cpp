@@ -152,29 +152,35 @@ TEST(SetMandateConcurrently, EveryCallerSucceedsAndEveryThreadEndsEnabled) {
 }
 
 // A thread that blocks every signal cannot take the change in time: the call
-// gives up within its bound and says false; the process lives on, and the
-// thread takes the change as soon as it unblocks.
-TEST(SetMandateBlockedThread, GivesUpWithinTheBoundAndTheThreadCatchesUpLater) {
+// gives up within its bound and says false, and the process's capabilities
+// are as they were: the calling thread and the thread that took the change
+// are put back, and the blocked thread changes nothing when it unblocks.
+TEST(SetMandateBlockedThread, GivesUpWithinTheBoundAndLeavesEveryThreadAsItWas) {
     SKIP_UNLESS_CAPABILITIES_CAN_BE_ARRANGED();
-    EXPECT_EQ(RunInChild([]() -> std::string {
-                  if (!testing::ArrangeCapability(CAP_SYS_BOOT, true, false)) return "arranging";
-                  testing::ParkedThreads threads(/*blockSignals=*/true);
-                  const auto start = std::chrono::steady_clock::now();
-                  const bool result = Sysquell::fnSetMandate(u"SeShutdownPrivilege");
-                  const auto took = std::chrono::steady_clock::now() - start;
-                  const auto seen = threads.ReleaseAndJoin();
-                  std::ostringstream report;
-                  if (result) report << "result true; ";
-                  if (took > std::chrono::seconds(3)) report << "took too long; ";
-                  if (!(seen.standardThread.effective & Bit(CAP_SYS_BOOT))) {
-                      report << "std::thread not changed after unblocking; ";
-                  }
-                  if (!(seen.rawThread.effective & Bit(CAP_SYS_BOOT))) {
-                      report << "pthread not changed after unblocking; ";
-                  }
-                  return report.str();
-              }),
-              "");
+    EXPECT_EQ(
+        RunInChild([]() -> std::string {
+            if (!testing::ArrangeCapability(CAP_SYS_BOOT, true, false)) return "arranging";
+            testing::ParkedThreads answering;
+            testing::ParkedThreads blocked(/*blockSignals=*/true);
+            const auto before = testing::EveryThreadsCapabilities();
+            const auto start = std::chrono::steady_clock::now();
+            const bool result = Sysquell::fnSetMandate(u"SeShutdownPrivilege");
+            const auto took = std::chrono::steady_clock::now() - start;
+            const auto after = testing::EveryThreadsCapabilities();
+            const auto late = blocked.ReleaseAndJoin();
+            std::ostringstream report;
+            if (result) report << "result true; ";
+            if (took > std::chrono::seconds(3)) report << "took too long; ";
+            if (after != before) {
+                report << "changed: before" << testing::DescribeSets(before) << " after"
+                       << testing::DescribeSets(after) << "; ";
+            }
+            if ((late.standardThread.effective | late.rawThread.effective) & Bit(CAP_SYS_BOOT)) {
+                report << "a blocked thread raised it after unblocking; ";
+            }
+            return report.str();
+        }),
+        "");
 }
 
 }  // namespace

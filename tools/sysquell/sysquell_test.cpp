@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,11 +75,18 @@ TEST_F(SysquellCommand, HelpSaysPlainlyWhatRestartAndShutdownDo) {
     EXPECT_THAT(help.out, HasSubstr("SHUTS THIS MACHINE DOWN"));
 }
 
+struct UsageCase {
+    const char* label;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.label; }
+
 class SysquellUsageError : public SysquellCommand,
-                           public ::testing::WithParamInterface<std::vector<std::string>> {};
+                           public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(SysquellUsageError, ExitsWithUsageAndSaysHow) {
-    const Outcome wrong = RunCommand(GetParam(), noBus_);
+    const Outcome wrong = RunCommand(GetParam().args, noBus_);
     EXPECT_EQ(wrong.exitCode, 64);
     EXPECT_EQ(wrong.out, "");
     EXPECT_THAT(wrong.err, HasSubstr("usage: sysquell"));
@@ -86,14 +94,18 @@ TEST_P(SysquellUsageError, ExitsWithUsageAndSaysHow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, SysquellUsageError,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"reboot"},
-                      std::vector<std::string>{"enable"},
-                      std::vector<std::string>{"enable", "SeShutdownPrivilege", "extra"},
-                      std::vector<std::string>{"enable", "Se\xff"},
-                      std::vector<std::string>{"enable", "Se\xc3"},
-                      std::vector<std::string>{"restart", "now"},
-                      std::vector<std::string>{"shutdown", "-f"},
-                      std::vector<std::string>{"--help", "enable"}));
+    ::testing::Values(UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"reboot"}},
+                      UsageCase{"EnableWithoutName", {"enable"}},
+                      UsageCase{"EnableWithTwoArguments",
+                                {"enable", "SeShutdownPrivilege", "extra"}},
+                      UsageCase{"NameWithInvalidByte", {"enable", "Se\xff"}},
+                      UsageCase{"NameEndingInsideACharacter", {"enable", "Se\xc3"}},
+                      UsageCase{"RestartWithArgument", {"restart", "now"}},
+                      UsageCase{"ShutdownWithOption", {"shutdown", "-f"}},
+                      UsageCase{"HelpWithArgument", {"--help", "enable"}}),
+    [](const ::testing::TestParamInfo<UsageCase>& param) {
+        return std::string(param.param.label);
+    });
 
 TEST_F(SysquellCommand, EnablePrintsTheResultAndExitsWithIt) {
     const Outcome unknown = RunCommand({"enable", "SeNoSuchPrivilege"}, noBus_);
