@@ -1,5 +1,6 @@
 #include "host_files.h"
 
+#include "messages.h"
 #include "text_rules.h"
 
 namespace Linkplan::detail {
@@ -35,8 +36,8 @@ void ParseSysctl0(const std::vector<std::string>& lines, EthInfo* eth, const std
         Split(line, '=', pieces);
         if (pieces.size() < 2) continue;
         if (eth == nullptr) {
-            throw Error(source + ":" + std::to_string(i + 1) +
-                        ": no interface record to receive the name (eiCurrent is null)");
+            Fail(AtLine(source, i + 1),
+                 "no interface record to receive the name (eiCurrent is null)");
         }
         eth->*field = std::string(pieces[1]);
     }

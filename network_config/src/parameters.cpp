@@ -2,7 +2,7 @@
 // interfaces.
 
 #include "Linkplan/net_cfg.h"
-#include "error_text.h"
+#include "messages.h"
 #include "model_access.h"
 #include "text_rules.h"
 
@@ -28,8 +28,7 @@ class ParameterStep {
 
   private:
     [[noreturn]] void Fail(std::string_view piece, const std::string& what) const {
-        throw Error("parameter " + std::to_string(index_ + 1) + " " + Quote(*param_) + ", piece " +
-                    Quote(piece) + ": " + what);
+        detail::Fail(AtPiece(index_ + 1, *param_, piece), what);
     }
 
     std::string_view Value(std::string_view piece, const std::vector<std::string_view>& kv) const {
@@ -43,7 +42,7 @@ class ParameterStep {
     }
 
     const std::shared_ptr<EthInfo>& Record(std::size_t i) const {
-        if (!list_[i]) throw Error("interface " + std::to_string(i + 1) + " of the list is null");
+        if (!list_[i]) detail::Fail(AtInterface(i, nullptr), kNullRecord);
         return list_[i];
     }
 
@@ -115,7 +114,7 @@ class ParameterStep {
 
 void NetCfg::fnCheck_Parameter(const std::optional<std::vector<std::string>>& aryParam) {
     if (!liaEth) liaEth.emplace();
-    if (!aryParam) throw Error("fnCheck_Parameter: the parameter array is absent");
+    if (!aryParam) Fail("aryParam", "the array of parameter strings is absent");
     ParameterStep step(*liaEth);
     for (std::size_t i = 0; i < aryParam->size(); ++i) step.Apply((*aryParam)[i], i);
 }

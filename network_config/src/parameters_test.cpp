@@ -34,6 +34,9 @@ struct ParamCase {
     const char* model;  // starting from interfaces a, b, a (in this order)
 };
 
+// Shown by its name in the test output.
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.name; }
+
 class ParameterCases : public ::testing::TestWithParam<ParamCase> {};
 
 TEST_P(ParameterCases, ChangeTheModel) {
@@ -102,6 +105,9 @@ struct ParamErrorCase {
     const char* message;
     const char* model;  // what the strings before the error left
 };
+
+// Shown by its name in the test output.
+void PrintTo(const ParamErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class ParameterErrors : public ::testing::TestWithParam<ParamErrorCase> {};
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "error_text.h"
+#include "messages.h"
 #include "model_access.h"
 #include "text_rules.h"
 
@@ -116,7 +116,7 @@ class ScriptParser {
 
   private:
     [[noreturn]] void Fail(const std::string& what) const {
-        throw Error(source_ + ":" + std::to_string(number_) + ": " + what);
+        detail::Fail(AtLine(source_, number_), what);
     }
 
     std::string_view Need(std::size_t i, const char* what) const {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The text rules shared by reading and writing: prefix and exact match,
-// splitting at one character, decoding a file's bytes into lines and encoding
+// The text rules shared by reading and writing: prefix match (exact match is
+// plain ==), splitting at one character, decoding a file's bytes into lines and encoding
 // lines into a file's bytes.
 
 #include <cstdint>
@@ -30,20 +30,10 @@ inline bool PrefixMatch(std::string_view text, std::string_view word) {
     return true;
 }
 
-// Equal, letter case counting.
-inline bool ExactMatch(std::string_view a, std::string_view b) { return a == b; }
-
 // Cuts text at every sep into out (cleared first); empty pieces stay, a text
 // without sep gives one piece. The pieces view into text.
 void Split(std::string_view text, char sep, std::vector<std::string_view>& out);
 std::vector<std::string_view> Split(std::string_view text, char sep);
-
-// Piece i of a split, or nothing when the text had fewer pieces.
-inline std::optional<std::string_view> Piece(const std::vector<std::string_view>& pieces,
-                                             std::size_t i) {
-    if (i < pieces.size()) return pieces[i];
-    return std::nullopt;
-}
 
 // An unsigned 8-bit decimal number: white space around it and one leading
 // sign allowed; nothing when the text is not a number from 0 to 255.

@@ -481,7 +481,8 @@ case("params-carry-over-between-strings", NEW + [eth("a", ips=["10.0.0.1/255.0.0
 
 case("write-without-interface-list",
      ["read: false",
-      "write: error fnWrite_Net7Cfg: there is no interface list; read the node or apply parameters first",
+      "write: error liaEth: there is no interface list; read the node or apply parameters before "
+      "writing",
       "debug: 1", "eth: (absent)"])
 
 case("write-driver-with-blank", NEW + [eth("a b", ips=["10.0.0.1/255.0.0.0"])],
@@ -517,7 +518,7 @@ case("write-read-only-script", ["read: true", "params: ok", "write: false remnan
 inp = {"netload.cfg": sample, "sysctl0.cfg": NAMES}
 case("safe-line-break-in-address",
      ["read: true", "params: ok",
-      'write: error fnWrite_Net7Cfg: interface 1 ("ie1g0"): the address 3 IPv4 address (IP4) '
+      'write: error interface 1 "ie1g0", address 3: the IPv4 address (IP4) '
       '"10.0.0.1\\nreboot.rta" holds a line break or NUL', "debug: 0",
       first("ie1g0", dhcp=True, gw="192.0.2.1", ips=[
           "192.0.2.10/255.255.255.0", "2001:db8::1%64", "10.0.0.1\\nreboot.rta/0.0.0.0"])],
@@ -525,7 +526,7 @@ case("safe-line-break-in-address",
 
 case("safe-carriage-return-in-gateway",
      ["read: true", "params: ok",
-      'write: error fnWrite_Net7Cfg: interface 1 ("ie1g0"): the default gateway (RouteV4) '
+      'write: error interface 1 "ie1g0": the default gateway (RouteV4) '
       '"10.0.0.1\\r" holds a line break or NUL', "debug: 0",
       first("ie1g0", dhcp=True, gw="10.0.0.1\\r",
             ips=["192.0.2.10/255.255.255.0", "2001:db8::1%64"])],
@@ -534,7 +535,7 @@ case("safe-carriage-return-in-gateway",
 inp = {"netload.cfg": crlf("istack.rta -i a b\0c"), "sysctl0.cfg": NAMES}
 case("safe-nul-in-driver-name",
      ["read: true",
-      'write: error fnWrite_Net7Cfg: interface 2 ("b\\x00c"): the driver name (strDriver) '
+      'write: error interface 2 "b\\x00c": the driver name (strDriver) '
       '"b\\x00c" holds a line break or NUL', "debug: 0", first("a"), eth("b\\0c")], inp)
 
 # A driver name with "/", "\" or ":" would put its DHCP client file outside

@@ -232,6 +232,9 @@ struct BadValue {
     const char* field;
 };
 
+// Shown by its name in the test output.
+void PrintTo(const BadValue& c, std::ostream* os) { *os << c.name; }
+
 class WriteRefusesLineBreaks : public ::testing::TestWithParam<BadValue> {};
 
 TEST_P(WriteRefusesLineBreaks, NamingInterfaceAndFieldBeforeTouchingAFile) {
@@ -261,10 +264,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"Gateway", [](EthInfo& e) { e.RouteV4("1.1.1.1\rx"); }, "(RouteV4)"},
         BadValue{"Host", [](EthInfo& e) { e.strHost = "h\nkern.securelevel=0"; }, "(strHost)"},
         BadValue{"Domain", [](EthInfo& e) { e.strDomain = std::string("d\0x", 3); }, "(strDomain)"},
-        BadValue{"Address", [](EthInfo& e) { e.IPs[0]->IP4("1.1.1.1\n"); }, "address 1 IPv4"},
-        BadValue{"Mask", [](EthInfo& e) { e.IPs[0]->NetMask("\r"); }, "address 1 net mask"},
-        BadValue{"Ipv6", [](EthInfo& e) { e.IPs[1]->IP6("fe80::2\n"); }, "address 2 IPv6"},
-        BadValue{"NullAddress", [](EthInfo& e) { e.IPs[1] = nullptr; }, "address 2 is null"}),
+        BadValue{"Address", [](EthInfo& e) { e.IPs[0]->IP4("1.1.1.1\n"); },
+                 "address 1: the IPv4 address (IP4)"},
+        BadValue{"Mask", [](EthInfo& e) { e.IPs[0]->NetMask("\r"); },
+                 "address 1: the net mask (NetMask)"},
+        BadValue{"Ipv6", [](EthInfo& e) { e.IPs[1]->IP6("fe80::2\n"); },
+                 "address 2: the IPv6 address (IP6)"},
+        BadValue{"NullAddress", [](EthInfo& e) { e.IPs[1] = nullptr; },
+                 "address 2: the record is null"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

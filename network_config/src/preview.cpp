@@ -1,22 +1,37 @@
-// Which lines of the script as read a write would not carry over.
+// What a write would do, without doing it: the planned files, the lines of
+// the script as read that it would drop, and where a node's files lie.
+
+#include "Linkplan/preview.h"
 
 #include <unordered_set>
 
-#include "Linkplan/preview.h"
+#include "env.h"
+#include "messages.h"
+#include "node_paths.h"
 #include "script_format.h"
 #include "script_reader.h"
+#include "write_plan.h"
 
 namespace Linkplan {
 
 using namespace detail;
+
+std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::string_view strNode) {
+    const NodePaths paths(cfg.strINtimeCfg, strNode, cfg.strEtc);
+    std::vector<PlannedFile> files;
+    for (auto& step : PlanWrite(cfg, paths)) {
+        if (step.refusal.empty())
+            files.push_back({env::NativePath(step.path), std::move(step.bytes)});
+    }
+    return files;
+}
 
 std::vector<DroppedLine> DroppedLines(const NetCfg& cfg) {
     std::vector<DroppedLine> dropped;
     if (!cfg.aryNetload || !cfg.liaEth) return dropped;
     const auto& lines = *cfg.aryNetload;
     for (std::size_t i = 0; i < cfg.liaEth->size(); ++i) {
-        if (!(*cfg.liaEth)[i])
-            throw Error("interface " + std::to_string(i + 1) + " of the list is null");
+        if (!(*cfg.liaEth)[i]) Fail(AtInterface(i, nullptr), kNullRecord);
     }
     // The reading step again on the same lines, into a list of its own, only
     // to learn which lines it takes something from.
@@ -29,6 +44,10 @@ std::vector<DroppedLine> DroppedLines(const NetCfg& cfg) {
         if (!used[i] && !kept.contains(lines[i])) dropped.push_back({i + 1, lines[i]});
     }
     return dropped;
+}
+
+std::string NodeFilePath(const NetCfg& cfg, std::string_view strNode, std::string_view file) {
+    return env::NativePath(NodePaths(cfg.strINtimeCfg, strNode, cfg.strEtc).File(file));
 }
 
 }  // namespace Linkplan

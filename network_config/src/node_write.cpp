@@ -1,0 +1,50 @@
+// Writing a node: DHCP client files, the host name files and the start-up
+// script, each replaced atomically.
+
+#include "Linkplan/net_cfg.h"
+#include "debug_log.h"
+#include "env.h"
+#include "node_paths.h"
+#include "write_plan.h"
+
+namespace Linkplan {
+
+using namespace detail;
+
+namespace {
+
+// Replaces one file of the node. A missing etc directory is logged, then
+// created with its parents, and the write tried once more.
+bool WriteFile(const WriteStep& step, const NodePaths& paths, const DebugSink& sink) {
+    if (!step.refusal.empty()) {
+        Log(sink, env::NativePath(step.path) + ": not written: " + step.refusal);
+        return false;
+    }
+    auto status = env::ReplaceFile(step.path, step.bytes);
+    if (status.ok()) return true;
+    Log(sink, status.description);
+    if (status.code != env::IoStatus::Code::kMissingDirectory) return false;
+    if (status = env::CreateDirectories(paths.etcDir); !status.ok()) {
+        Log(sink, status.description);
+        return false;
+    }
+    if (status = env::ReplaceFile(step.path, step.bytes); !status.ok()) {
+        Log(sink, status.description);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool NetCfg::fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant) {
+    const NodePaths paths(strINtimeCfg, strNode, strEtc);
+    const std::vector<WriteStep> steps = PlanWrite(*this, paths);
+    blRemnant = !liaEth->empty();
+    // Only the script decides the result; the other files are written as far
+    // as possible.
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) WriteFile(steps[i], paths, debugSink);
+    return WriteFile(steps.back(), paths, debugSink);
+}
+
+}  // namespace Linkplan
