@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "env.h"
-#include "messages.h"
 #include "node_paths.h"
 #include "script_format.h"
 #include "script_reader.h"
@@ -30,9 +29,7 @@ std::vector<DroppedLine> DroppedLines(const NetCfg& cfg) {
     std::vector<DroppedLine> dropped;
     if (!cfg.aryNetload || !cfg.liaEth) return dropped;
     const auto& lines = *cfg.aryNetload;
-    for (std::size_t i = 0; i < cfg.liaEth->size(); ++i) {
-        if (!(*cfg.liaEth)[i]) Fail(AtInterface(i, nullptr), kNullRecord);
-    }
+    CheckRecords(*cfg.liaEth);
     // The reading step again on the same lines, into a list of its own, only
     // to learn which lines it takes something from.
     EthList scratch;

@@ -54,6 +54,52 @@ TEST(DroppedLines, NoneForAScriptTheLibraryWrote) {
     EXPECT_TRUE(DroppedLines(node.cfg).empty());
 }
 
+// A null record in the model is an Error of the same text for every
+// operation that reaches it, never a crash.
+TEST(NullRecords, RaiseTheSameErrorInEveryOperation) {
+    struct Spoil {
+        const char* name;
+        void (*spoil)(NetCfg&);
+        const char* message;
+    };
+    const Spoil spoils[] = {
+        {"interface", [](NetCfg& c) { c.liaEth->insert(c.liaEth->begin(), nullptr); },
+         "interface 1: the record is null"},
+        {"address", [](NetCfg& c) { c.liaEth->front()->IPs.push_back(nullptr); },
+         "interface 1 \"a\", address 2: the record is null"},
+    };
+    struct Operation {
+        const char* name;
+        void (*call)(TempNode&);
+    };
+    const Operation operations[] = {
+        {"fnWrite_Net7Cfg", [](TempNode& n) { n.Write(); }},
+        {"PreviewWrite", [](TempNode& n) { PreviewWrite(n.cfg, n.node()); }},
+        {"DroppedLines", [](TempNode& n) { DroppedLines(n.cfg); }},
+        {"fnCheck_Parameter", [](TempNode& n) { n.cfg.fnCheck_Parameter({"driver:zz"}); }},
+    };
+    for (const auto& spoil : spoils) {
+        for (const auto& operation : operations) {
+            // The address record is not the parameter step's business.
+            if (std::string_view(spoil.name) == "address" &&
+                std::string_view(operation.name) == "fnCheck_Parameter")
+                continue;
+            TempNode node;
+            node.Put("netload.cfg", CrLf({"istack.rta -i a",
+                                          "ifconfig.rta a inet 10.0.0.1 netmask 255.0.0.0 add"}));
+            ASSERT_TRUE(node.Read());
+            spoil.spoil(node.cfg);
+            try {
+                operation.call(node);
+                ADD_FAILURE() << operation.name << " with a null " << spoil.name << ": no error";
+            } catch (const Error& e) {
+                EXPECT_EQ(std::string(e.what()), spoil.message)
+                    << operation.name << " with a null " << spoil.name;
+            }
+        }
+    }
+}
+
 TEST(DroppedLines, NoneBeforeAnyRead) {
     NetCfg cfg;
     EXPECT_TRUE(DroppedLines(cfg).empty());
