@@ -4,13 +4,17 @@
 // letter with its colon is dropped, so "C:\ProgramData\X\" maps to
 // "/ProgramData/X/". The ANSI code page is Windows-1252.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <syslog.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -20,6 +24,7 @@
 
 #include "codepage_1252.h"
 #include "env.h"
+#include "temp_name.h"
 
 namespace Linkplan::detail::env {
 
@@ -31,6 +36,26 @@ IoStatus Failure(IoStatus::Code code, const std::string& native, int err) {
 
 IoStatus Failure(const std::string& native, int err) {
     return Failure(IoStatus::Code::kFailed, native, err);
+}
+
+IoStatus::Code CodeOf(int err) {
+    return err == ENOENT ? IoStatus::Code::kMissing : IoStatus::Code::kFailed;
+}
+
+// What a file is, for a message about one that is not a regular file.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "of an unknown kind";
+}
+
+IoStatus NotRegular(const std::string& native, mode_t mode, const char* outcome) {
+    return {IoStatus::Code::kFailed,
+            native + ": not a regular file (" + KindOf(mode) + "): " + outcome};
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -65,23 +90,36 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string RandomSuffix() {
-    unsigned char raw[6] = {};
-    if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
-        const auto seed =
-            static_cast<unsigned long>(::getpid()) ^ reinterpret_cast<std::uintptr_t>(raw);
-        for (std::size_t k = 0; k < sizeof raw; ++k)
-            raw[k] = static_cast<unsigned char>(seed >> (k * 5));
+std::uint64_t RandomBits() {
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+        // No entropy to be had: the time, the process and a counter still
+        // differ between calls; a clash only costs another attempt.
+        static std::atomic<std::uint64_t> counter{0};
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        bits = static_cast<std::uint64_t>(now.tv_nsec) ^
+               (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+               (static_cast<std::uint64_t>(::getpid()) << 40) ^
+               (0x9E3779B97F4A7C15ULL * (counter.fetch_add(1) + 1));
     }
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
-    std::string s;
-    for (unsigned char c : raw) s += kDigits[c & 31];
-    return s;
+    return bits;
 }
 
-void SyncDirectory(const std::string& dir) {
+// The directory part of a native path, with its final "/", and the name.
+std::pair<std::string, std::string> SplitPath(const std::string& native) {
+    const std::size_t slash = native.rfind('/');
+    if (slash == std::string::npos) return {"./", native};
+    return {native.substr(0, slash + 1), native.substr(slash + 1)};
+}
+
+// fsync of a directory; a file system that cannot flush directories
+// (EINVAL) has nothing to make durable.
+IoStatus SyncNativeDirectory(const std::string& dir) {
     Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.get() >= 0) ::fsync(d.get());
+    if (d.get() < 0) return Failure(CodeOf(errno), dir, errno);
+    if (::fsync(d.get()) != 0 && errno != EINVAL) return Failure(dir, errno);
+    return {};
 }
 
 }  // namespace
@@ -140,18 +178,20 @@ std::string NativePath(const std::string& path) {
 }
 
 IoStatus ReadFile(const std::string& path, std::string& bytes) {
+    if (HoldsNul(path)) return NulInPath(path);
     const std::string native = NativePath(path);
-    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return Failure(
-            errno == ENOENT ? IoStatus::Code::kMissingDirectory : IoStatus::Code::kFailed, native,
-            errno);
-    }
+    // Looked at before it is opened, so that opening a device has no effect
+    // of its own; looked at again once open, in case it was swapped. The
+    // open does not block on a FIFO put there in between.
     struct stat st {};
+    if (::stat(native.c_str(), &st) != 0) return Failure(CodeOf(errno), native, errno);
+    if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not read");
+    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) return Failure(CodeOf(errno), native, errno);
     if (::fstat(fd.get(), &st) != 0) return Failure(native, errno);
-    if (S_ISDIR(st.st_mode)) return Failure(native, EISDIR);
+    if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not read");
     bytes.clear();
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
@@ -166,15 +206,24 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
 }
 
 IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
+    if (HoldsNul(path)) return NulInPath(path);
     const std::string native = NativePath(path);
-    const std::size_t slash = native.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : native.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? native : native.substr(slash + 1);
+    const auto [dir, base] = SplitPath(native);
 
+    // Only what reads as a regular file is replaced. Bits and owner are kept
+    // from the entry itself, never from what a link points to: a link is
+    // replaced as a new file would be made.
     struct stat old {};
-    const bool exists = ::stat(native.c_str(), &old) == 0;
-    if (exists) {
-        if (S_ISDIR(old.st_mode)) return Failure(native, EISDIR);
+    const bool exists = ::lstat(native.c_str(), &old) == 0;
+    const bool keep = exists && S_ISREG(old.st_mode);
+    if (exists && !keep) {
+        struct stat target {};
+        const bool link = S_ISLNK(old.st_mode);
+        if (!link) return NotRegular(native, old.st_mode, "not replaced");
+        if (::stat(native.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+            return NotRegular(native, target.st_mode, "not replaced");
+    }
+    if (keep) {
         // A file without any write permission is read-only, also for a
         // process that could override the bits: renaming over it would
         // bypass the protection.
@@ -186,14 +235,13 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
     std::string temp;
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
-        temp = dir + "." + base + "." + RandomSuffix() + ".tmp";
+        temp = dir + TempFileName(RandomBits());
         raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw < 0 && errno != EEXIST) break;
     }
     if (raw < 0) {
         const int err = errno;
-        return Failure(err == ENOENT ? IoStatus::Code::kMissingDirectory : IoStatus::Code::kFailed,
-                       native, err);
+        return Failure(CodeOf(err), native, err);
     }
     Fd fd(raw);
     auto fail = [&](int err) {
@@ -201,13 +249,14 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
         ::unlink(temp.c_str());
         return Failure(native, err);
     };
-    if (exists) {
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return fail(errno);
+    if (keep) {
         // Keeping the owner only works for a privileged process; others
-        // already own what they create.
+        // already own what they create. The owner first: a change of owner
+        // may clear mode bits.
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
             [[maybe_unused]] int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
         }
+        if (::fchmod(fd.get(), old.st_mode & 0777) != 0) return fail(errno);
     }
     if (!WriteAll(fd.get(), bytes)) return fail(errno);
     if (::fsync(fd.get()) != 0) return fail(errno);
@@ -221,26 +270,89 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
         ::unlink(temp.c_str());
         return Failure(native, err);
     }
-    SyncDirectory(dir);
     return {};
 }
 
-IoStatus CreateDirectories(const std::string& path) {
+IoStatus SyncDirectory(const std::string& path) {
+    if (HoldsNul(path)) return NulInPath(path);
+    return SyncNativeDirectory(NativePath(path));
+}
+
+IoStatus CreateDirectories(const std::string& path, bool* created) {
+    if (created != nullptr) *created = false;
+    if (HoldsNul(path)) return NulInPath(path);
     const std::string native = NativePath(path);
-    std::string prefix;
     std::size_t pos = 0;
     while (pos <= native.size()) {
         std::size_t next = native.find('/', pos);
         if (next == std::string::npos) next = native.size();
-        prefix = native.substr(0, next);
+        const std::string prefix = native.substr(0, next);
         pos = next + 1;
         if (prefix.empty() || prefix.back() == '/') continue;
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return Failure(prefix, errno);
+        if (::mkdir(prefix.c_str(), 0777) != 0) {
+            if (errno == EEXIST) continue;
+            return Failure(prefix, errno);
+        }
+        if (created != nullptr) *created = true;
+        // The new directory's entry in its parent.
+        const std::size_t slash = prefix.rfind('/');
+        const std::string parent = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+        if (auto synced = SyncNativeDirectory(parent); !synced.ok()) return synced;
     }
     struct stat st {};
     if (::stat(native.c_str(), &st) != 0) return Failure(native, errno);
     if (!S_ISDIR(st.st_mode)) return Failure(native, ENOTDIR);
     return {};
+}
+
+IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names) {
+    if (HoldsNul(path)) return NulInPath(path);
+    const std::string native = NativePath(path);
+    names.clear();
+    DIR* d = ::opendir(native.c_str());
+    if (d == nullptr) return Failure(CodeOf(errno), native, errno);
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(d);
+    return {};
+}
+
+IoStatus RemoveFile(const std::string& path) {
+    if (HoldsNul(path)) return NulInPath(path);
+    const std::string native = NativePath(path);
+    if (::unlink(native.c_str()) != 0) return Failure(CodeOf(errno), native, errno);
+    return {};
+}
+
+IoStatus TryLockFile(const std::string& path, std::intptr_t& handle, bool& busy) {
+    busy = false;
+    if (HoldsNul(path)) return NulInPath(path);
+    const std::string native = NativePath(path);
+    // Read-only is enough for flock, and lets a lock file that another user
+    // made be used. Never through a link, never blocking on a FIFO.
+    Fd fd(::open(native.c_str(),
+                 O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666));
+    if (fd.get() < 0) return Failure(CodeOf(errno), native, errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Failure(native, errno);
+    if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not used as a lock");
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) {
+            busy = true;
+            return {};
+        }
+        return Failure(native, errno);
+    }
+    handle = fd.release();
+    return {};
+}
+
+void UnlockFile(std::intptr_t handle) {
+    // Closing the descriptor releases the lock.
+    if (handle >= 0) ::close(static_cast<int>(handle));
 }
 
 void DebugOutput(std::string_view line) {

@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "env.h"
+#include "temp_name.h"
 
 namespace Linkplan::detail::env {
 
@@ -80,8 +81,12 @@ IoStatus Failure(const std::string& path, DWORD err) {
 }
 
 IoStatus::Code CodeOf(DWORD err) {
-    return err == ERROR_PATH_NOT_FOUND ? IoStatus::Code::kMissingDirectory
-                                       : IoStatus::Code::kFailed;
+    return err == ERROR_PATH_NOT_FOUND || err == ERROR_FILE_NOT_FOUND ? IoStatus::Code::kMissing
+                                                                      : IoStatus::Code::kFailed;
+}
+
+IoStatus NotRegular(const std::string& path, const char* kind, const char* outcome) {
+    return {IoStatus::Code::kFailed, path + ": not a regular file (" + kind + "): " + outcome};
 }
 
 // Closes a handle when it goes out of scope.
@@ -93,6 +98,7 @@ class Handle {
     ~Handle() { Close(); }
     bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
     HANDLE get() const { return h_; }
+    void Release() { h_ = INVALID_HANDLE_VALUE; }
     bool Close() {
         if (!valid()) return true;
         const BOOL ok = ::CloseHandle(h_);
@@ -114,21 +120,20 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-// Six characters that differ between calls, processes and moments; a clash
-// only costs another attempt.
-std::wstring UniqueSuffix() {
+// Bits that differ between calls, processes and moments; a clash only costs
+// another attempt.
+std::uint64_t UniqueBits() {
     static std::atomic<unsigned> counter{0};
     LARGE_INTEGER now{};
     ::QueryPerformanceCounter(&now);
-    unsigned long long mix = static_cast<unsigned long long>(now.QuadPart);
-    mix ^= static_cast<unsigned long long>(::GetCurrentProcessId()) << 20;
-    mix ^= static_cast<unsigned long long>(::GetCurrentThreadId()) << 40;
+    std::uint64_t mix = static_cast<std::uint64_t>(now.QuadPart);
+    mix ^= static_cast<std::uint64_t>(::GetCurrentProcessId()) << 20;
+    mix ^= static_cast<std::uint64_t>(::GetCurrentThreadId()) << 40;
     mix += 0x9E3779B97F4A7C15ull * (counter.fetch_add(1) + 1);
     mix ^= mix >> 29;
-    static constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuv";
-    std::wstring s;
-    for (int k = 0; k < 6; ++k) s += kDigits[(mix >> (k * 5)) & 31];
-    return s;
+    mix *= 0xBF58476D1CE4E5B9ull;
+    mix ^= mix >> 32;
+    return mix;
 }
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -200,6 +205,7 @@ std::string UserName() {
 std::string NativePath(const std::string& path) { return path; }
 
 IoStatus ReadFile(const std::string& path, std::string& bytes) {
+    if (HoldsNul(path)) return NulInPath(path);
     Handle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -207,6 +213,8 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
         const DWORD err = ::GetLastError();
         return Failure(CodeOf(err), path, err);
     }
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return NotRegular(path, "a device or a pipe", "not read");
     bytes.clear();
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
@@ -225,12 +233,16 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
 }
 
 IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
+    if (HoldsNul(path)) return NulInPath(path);
     const std::wstring target = Widen(path);
 
     DWORD keep = FILE_ATTRIBUTE_NORMAL;
     const DWORD old = ::GetFileAttributesW(target.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES) {
-        if (old & FILE_ATTRIBUTE_DIRECTORY) return Failure(path, ERROR_ACCESS_DENIED);
+    // A link is itself replaced, as a new file; what it points to is left
+    // alone.
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        if (old & FILE_ATTRIBUTE_DIRECTORY) return NotRegular(path, "a directory", "not replaced");
+        if (old & FILE_ATTRIBUTE_DEVICE) return NotRegular(path, "a device", "not replaced");
         // Moving a new file over a read-only one would bypass the protection.
         if (old & FILE_ATTRIBUTE_READONLY) return Failure(path, ERROR_ACCESS_DENIED);
         keep = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
@@ -241,13 +253,12 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
     std::size_t cut = target.size();
     while (cut > 0 && !IsSeparator(target[cut - 1]) && target[cut - 1] != L':') --cut;
     const std::wstring dir = target.substr(0, cut);
-    const std::wstring base = target.substr(cut);
 
     std::wstring temp;
     HANDLE raw = INVALID_HANDLE_VALUE;
     DWORD err = ERROR_SUCCESS;
     for (int attempt = 0; attempt < 16 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = dir + L"." + base + L"." + UniqueSuffix() + L".tmp";
+        temp = dir + Widen(TempFileName(UniqueBits()));
         raw = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, keep, nullptr);
         if (raw == INVALID_HANDLE_VALUE) {
             err = ::GetLastError();
@@ -272,7 +283,16 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
     return {};
 }
 
-IoStatus CreateDirectories(const std::string& path) {
+// MoveFileExW with MOVEFILE_WRITE_THROUGH has made each rename durable, and
+// so has CreateDirectoryW each new directory: nothing is left to flush.
+IoStatus SyncDirectory(const std::string& path) {
+    if (HoldsNul(path)) return NulInPath(path);
+    return {};
+}
+
+IoStatus CreateDirectories(const std::string& path, bool* created) {
+    if (created != nullptr) *created = false;
+    if (HoldsNul(path)) return NulInPath(path);
     const std::wstring wide = Widen(path);
     std::size_t pos = RootLength(wide);
     while (pos < wide.size()) {
@@ -282,7 +302,9 @@ IoStatus CreateDirectories(const std::string& path) {
             const std::wstring prefix = wide.substr(0, end);
             // An existing directory may refuse creation with another error
             // than ERROR_ALREADY_EXISTS (no right to create in its parent).
-            if (!::CreateDirectoryW(prefix.c_str(), nullptr)) {
+            if (::CreateDirectoryW(prefix.c_str(), nullptr)) {
+                if (created != nullptr) *created = true;
+            } else {
                 const DWORD err = ::GetLastError();
                 if (!IsDirectory(prefix)) {
                     return Failure(Narrow(prefix),
@@ -294,6 +316,65 @@ IoStatus CreateDirectories(const std::string& path) {
     }
     if (!IsDirectory(wide)) return Failure(path, ERROR_PATH_NOT_FOUND);
     return {};
+}
+
+IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names) {
+    if (HoldsNul(path)) return NulInPath(path);
+    names.clear();
+    std::wstring pattern = Widen(path);
+    if (!pattern.empty() && !IsSeparator(pattern.back())) pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found{};
+    HANDLE find = ::FindFirstFileW(pattern.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_FILE_NOT_FOUND) return {};
+        return Failure(CodeOf(err), path, err);
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(Narrow(name));
+    } while (::FindNextFileW(find, &found));
+    const DWORD err = ::GetLastError();
+    ::FindClose(find);
+    if (err != ERROR_NO_MORE_FILES) return Failure(path, err);
+    return {};
+}
+
+IoStatus RemoveFile(const std::string& path) {
+    if (HoldsNul(path)) return NulInPath(path);
+    if (!::DeleteFileW(Widen(path).c_str())) {
+        const DWORD err = ::GetLastError();
+        return Failure(CodeOf(err), path, err);
+    }
+    return {};
+}
+
+// The lock is the open file itself: no sharing, so every other open of it
+// fails with a sharing violation until the handle is closed.
+IoStatus TryLockFile(const std::string& path, std::intptr_t& handle, bool& busy) {
+    busy = false;
+    if (HoldsNul(path)) return NulInPath(path);
+    HANDLE raw = ::CreateFileW(Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (raw == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_SHARING_VIOLATION) {
+            busy = true;
+            return {};
+        }
+        return Failure(CodeOf(err), path, err);
+    }
+    Handle file(raw);
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return NotRegular(path, "a device or a pipe", "not used as a lock");
+    handle = reinterpret_cast<std::intptr_t>(raw);
+    file.Release();
+    return {};
+}
+
+void UnlockFile(std::intptr_t handle) {
+    if (handle != -1 && handle != 0) ::CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
 void DebugOutput(std::string_view line) { ::OutputDebugStringW(Widen(line).c_str()); }

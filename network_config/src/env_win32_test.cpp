@@ -165,7 +165,7 @@ TEST_F(Win32Replace, FileHeldOpenWithoutDeleteSharingKeepsItsContentAndNoTempora
 
 TEST_F(Win32Replace, MissingDirectoryIsToldApart) {
     const env::IoStatus status = env::ReplaceFile(Utf8(Dir()) + "\\no\\etc\\netload.cfg", "x");
-    EXPECT_EQ(status.code, env::IoStatus::Code::kMissingDirectory) << status.description;
+    EXPECT_EQ(status.code, env::IoStatus::Code::kMissing) << status.description;
 }
 
 TEST(Win32Directories, CreatesEveryMissingLevelAndAcceptsExistingOnes) {

@@ -23,7 +23,7 @@ bool WriteFile(const WriteStep& step, const NodePaths& paths, const DebugSink& s
     auto status = env::ReplaceFile(step.path, step.bytes);
     if (status.ok()) return true;
     Log(sink, status.description);
-    if (status.code != env::IoStatus::Code::kMissingDirectory) return false;
+    if (status.code != env::IoStatus::Code::kMissing) return false;
     if (status = env::CreateDirectories(paths.etcDir); !status.ok()) {
         Log(sink, status.description);
         return false;
@@ -43,8 +43,20 @@ bool NetCfg::fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant) {
     blRemnant = !liaEth->empty();
     // Only the script decides the result; the other files are written as far
     // as possible.
-    for (std::size_t i = 0; i + 1 < steps.size(); ++i) WriteFile(steps[i], paths, debugSink);
-    return WriteFile(steps.back(), paths, debugSink);
+    bool replaced = false;
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i)
+        replaced = WriteFile(steps[i], paths, debugSink) || replaced;
+    const bool written = WriteFile(steps.back(), paths, debugSink);
+    // Every file lies in the etc directory: one flush of it after the last
+    // rename makes all of them durable, and the script is not written until
+    // it is.
+    if (written || replaced) {
+        if (const auto synced = env::SyncDirectory(paths.etcDir); !synced.ok()) {
+            Log(debugSink, synced.description);
+            return false;
+        }
+    }
+    return written;
 }
 
 }  // namespace Linkplan

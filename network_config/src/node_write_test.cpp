@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Linkplan/node_lock.h"
 #include "script_format.h"
 #include "testing/describe.h"
 #include "testing/platform.h"
@@ -223,6 +224,29 @@ TEST(WriteNode, DriverNameThatLeavesTheDirectoryGetsNoDhcpFile) {
         EXPECT_NE(node.Get("netload.cfg")
                       .find(std::string("dhclient.rta -c /etc/") + driver + ".dhc " + driver),
                   std::string::npos);
+    }
+}
+
+// A NUL in the node name or the configuration directory would cut the path
+// short at the system's boundary: such a path is never opened.
+TEST(NodePaths, ANulInTheNodeOrTheDirectoryOpensNothing) {
+    using namespace std::string_literals;
+    for (const bool inDirectory : {false, true}) {
+        TempNode node("Node\0A"s);
+        const auto root = node.root();
+        if (inDirectory) node.cfg.INtimeCfgPath((root / "cfg").string() + "\0/"s);
+        node.cfg.fnCheck_Parameter({"driver:a;dhcp:1"});
+        EXPECT_FALSE(node.Read());
+        ASSERT_EQ(node.debug.size(), 1u);
+        EXPECT_NE(node.debug[0].find("\\x00"), std::string::npos) << node.debug[0];
+        EXPECT_NE(node.debug[0].find("the path holds a NUL character: not opened"),
+                  std::string::npos)
+            << node.debug[0];
+        node.debug.clear();
+        EXPECT_FALSE(node.Write());
+        EXPECT_EQ(node.debug.size(), 4u);  // a.dhc, sysctl0.cfg, sysctl.cfg, netload.cfg
+        EXPECT_THROW(NodeLock(node.cfg, node.node()), NodeLockError);
+        EXPECT_TRUE(std::filesystem::is_empty(root)) << "in the directory: " << inDirectory;
     }
 }
 
