@@ -2,12 +2,27 @@
 
 #include "messages.h"
 #include "text_rules.h"
+#include "unicode.h"
 
 namespace Linkplan::detail {
 
+namespace {
+
+// UTF-8 as it stands; a malformed sequence becomes U+FFFD.
+std::string_view Utf8(const std::string& text, std::string& repaired) {
+    if (IsValidUtf8(text)) return text;
+    repaired = Utf8Sanitize(text);
+    return repaired;
+}
+
+}  // namespace
+
 std::string Sysctl0Bytes(const EthInfo& eth) {
+    std::string host;
+    std::string domain;
     std::string text = "kern.hostname=";
-    text.append(eth.strHost).append("\nkern.domainname=").append(eth.strDomain).append("\n\r\n");
+    text.append(Utf8(eth.strHost, host)).append("\nkern.domainname=");
+    text.append(Utf8(eth.strDomain, domain)).append("\n\r\n");
     return text;
 }
 

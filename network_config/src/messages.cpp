@@ -56,6 +56,20 @@ std::string AtAddress(std::size_t i, const EthInfo& eth, std::size_t k) {
     return where;
 }
 
+namespace {
+
+const Error g_spareOutOfMemory("Linkplan: out of memory");
+
+}  // namespace
+
+const Error& SpareOutOfMemory() { return g_spareOutOfMemory; }
+
+Error OutOfMemory(const std::string& where) {
+    std::string message = where;
+    message.append(": out of memory");
+    return Error(message);
+}
+
 void Fail(const std::string& where, std::string_view what) {
     std::string message = where;
     message.append(": ").append(what);

@@ -11,9 +11,13 @@
 // quoted with Quote, so a control character in them shows escaped.
 
 #include <cstddef>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "Linkplan/error.h"
 #include "Linkplan/net_cfg.h"
 
 namespace Linkplan::detail {
@@ -33,6 +37,32 @@ std::string AtAddress(std::size_t i, const EthInfo& eth, std::size_t k);
 
 // What is wrong, for the cases that several places share.
 inline constexpr std::string_view kNullRecord = "the record is null";
-inline constexpr std::string_view kOutOfMemory = "out of memory";
+
+// The error for memory running out in an operation on where.
+Error OutOfMemory(const std::string& where);
+// The same, made when the library is loaded, for when not even the message
+// of one can be made.
+const Error& SpareOutOfMemory();
+
+// Runs operation; memory running out inside it (std::bad_alloc, or a size no
+// container can hold) raises the Error of OutOfMemory(where()) instead. That
+// error is made before the operation runs: copying an Error shares its
+// message, so raising it needs no memory of its own.
+template <typename Where, typename Operation>
+decltype(auto) GuardMemory(Where&& where, Operation&& operation) {
+    std::optional<Error> oom;
+    try {
+        oom.emplace(OutOfMemory(where()));
+    } catch (const std::bad_alloc&) {
+        throw SpareOutOfMemory();
+    }
+    try {
+        return operation();
+    } catch (const std::bad_alloc&) {
+        throw *oom;
+    } catch (const std::length_error&) {
+        throw *oom;
+    }
+}
 
 }  // namespace Linkplan::detail

@@ -4,6 +4,7 @@
 #include "Linkplan/net_cfg.h"
 #include "debug_log.h"
 #include "env.h"
+#include "messages.h"
 #include "node_paths.h"
 #include "write_plan.h"
 
@@ -35,12 +36,9 @@ bool WriteFile(const WriteStep& step, const NodePaths& paths, const DebugSink& s
     return true;
 }
 
-}  // namespace
-
-bool NetCfg::fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant) {
-    const NodePaths paths(strINtimeCfg, strNode, strEtc);
-    const std::vector<WriteStep> steps = PlanWrite(*this, paths);
-    blRemnant = !liaEth->empty();
+bool Write(const NetCfg& cfg, const NodePaths& paths, const DebugSink& debugSink, bool& blRemnant) {
+    const std::vector<WriteStep> steps = PlanWrite(cfg, paths);
+    blRemnant = !cfg.liaEth->empty();
     // Only the script decides the result; the other files are written as far
     // as possible.
     bool replaced = false;
@@ -57,6 +55,14 @@ bool NetCfg::fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant) {
         }
     }
     return written;
+}
+
+}  // namespace
+
+bool NetCfg::fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant) {
+    auto paths = [&] { return NodePaths(strINtimeCfg, strNode, strEtc); };
+    return GuardMemory([&] { return env::NativePath(paths().etcDir); },
+                       [&] { return Write(*this, paths(), debugSink, blRemnant); });
 }
 
 }  // namespace Linkplan

@@ -115,12 +115,18 @@ class ParameterStep {
 void NetCfg::fnCheck_Parameter(const std::optional<std::vector<std::string>>& aryParam) {
     if (!liaEth) liaEth.emplace();
     if (!aryParam) Fail("aryParam", "the array of parameter strings is absent");
-    ParameterStep step(*liaEth);
-    for (std::size_t i = 0; i < aryParam->size(); ++i) step.Apply((*aryParam)[i], i);
+    GuardMemory([] { return std::string("aryParam"); },
+                [&] {
+                    ParameterStep step(*liaEth);
+                    for (std::size_t i = 0; i < aryParam->size(); ++i)
+                        step.Apply((*aryParam)[i], i);
+                });
 }
 
 void NetCfg::fnCheck_Parameter(std::initializer_list<std::string> aryParam) {
-    fnCheck_Parameter(std::optional<std::vector<std::string>>(std::in_place, aryParam));
+    std::optional<std::vector<std::string>> params;
+    GuardMemory([] { return std::string("aryParam"); }, [&] { params.emplace(aryParam); });
+    fnCheck_Parameter(params);
 }
 
 }  // namespace Linkplan

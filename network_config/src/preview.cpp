@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "env.h"
+#include "messages.h"
 #include "node_paths.h"
 #include "script_format.h"
 #include "script_reader.h"
@@ -16,18 +17,23 @@ namespace Linkplan {
 using namespace detail;
 
 std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::string_view strNode) {
-    const NodePaths paths(cfg.strINtimeCfg, strNode, cfg.strEtc);
-    std::vector<PlannedFile> files;
-    for (auto& step : PlanWrite(cfg, paths)) {
-        if (step.refusal.empty())
-            files.push_back({env::NativePath(step.path), std::move(step.bytes)});
-    }
-    return files;
+    auto paths = [&] { return NodePaths(cfg.strINtimeCfg, strNode, cfg.strEtc); };
+    return GuardMemory(
+        [&] { return env::NativePath(paths().etcDir); },
+        [&] {
+            std::vector<PlannedFile> files;
+            for (auto& step : PlanWrite(cfg, paths())) {
+                if (step.refusal.empty())
+                    files.push_back({env::NativePath(step.path), std::move(step.bytes)});
+            }
+            return files;
+        });
 }
 
-std::vector<DroppedLine> DroppedLines(const NetCfg& cfg) {
+namespace {
+
+std::vector<DroppedLine> Dropped(const NetCfg& cfg) {
     std::vector<DroppedLine> dropped;
-    if (!cfg.aryNetload || !cfg.liaEth) return dropped;
     const auto& lines = *cfg.aryNetload;
     CheckRecords(*cfg.liaEth);
     // The reading step again on the same lines, into a list of its own, only
@@ -41,6 +47,13 @@ std::vector<DroppedLine> DroppedLines(const NetCfg& cfg) {
         if (!used[i] && !kept.contains(lines[i])) dropped.push_back({i + 1, lines[i]});
     }
     return dropped;
+}
+
+}  // namespace
+
+std::vector<DroppedLine> DroppedLines(const NetCfg& cfg) {
+    if (!cfg.aryNetload || !cfg.liaEth) return {};
+    return GuardMemory([] { return std::string("aryNetload"); }, [&] { return Dropped(cfg); });
 }
 
 std::string NodeFilePath(const NetCfg& cfg, std::string_view strNode, std::string_view file) {

@@ -1,8 +1,11 @@
 #include "write_plan.h"
 
 #include "dhcp_file.h"
+#include "env.h"
 #include "host_files.h"
 #include "messages.h"
+#include "model_access.h"
+#include "unicode.h"
 
 namespace Linkplan::detail {
 
@@ -18,33 +21,52 @@ bool BreaksLine(std::string_view value) {
     return false;
 }
 
+// Whether the script holds the text as it is: a driver name names a file on
+// the system, in UTF-8, and on the node, in the script's code page.
+bool FitsAnsi(std::string_view text) {
+    return IsAscii(text) || env::AnsiToUtf8(env::Utf8ToAnsi(text)) == text;
+}
+
+void Refuse(const std::string& where, const char* field, std::string_view value, const char* why) {
+    Fail(where, std::string("the ") + field + " " + Quote(value) + " " + why);
+}
+
+constexpr const char* kBreaks = "holds a line break or NUL";
+
 // The script is executed by the node and sysctl0.cfg sets kernel variables: a
 // line break or NUL in a value would add commands or settings of its own.
-// The messages are composed only for a value that fails.
-void CheckValues(const EthList& list) {
+// Only values that reach a file are checked; the messages are composed only
+// for a value that fails.
+void CheckValues(const EthList& list, bool namesWritten) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const EthInfo& eth = *list[i];
         auto check = [&](std::string_view value, const char* field) {
-            if (BreaksLine(value)) {
-                Fail(AtInterface(i, &eth), std::string("the ") + field + " " + Quote(value) +
-                                               " holds a line break or NUL");
-            }
+            if (BreaksLine(value)) Refuse(AtInterface(i, &eth), field, value, kBreaks);
         };
         check(eth.strDriver, "driver name (strDriver)");
+        if (!FitsAnsi(eth.strDriver)) {
+            Refuse(AtInterface(i, &eth), "driver name (strDriver)", eth.strDriver,
+                   "cannot be written in the ANSI code page: the script would name another "
+                   "interface and DHCP client file");
+        }
         check(eth.RouteV4(), "default gateway (RouteV4)");
-        check(eth.strHost, "host name (strHost)");
-        check(eth.strDomain, "domain name (strDomain)");
+        // sysctl0.cfg holds the names of the first interface alone.
+        if (i == 0 && namesWritten) {
+            check(eth.strHost, "host name (strHost)");
+            check(eth.strDomain, "domain name (strDomain)");
+        }
         for (std::size_t k = 0; k < eth.IPs.size(); ++k) {
             const IPInfo& ip = *eth.IPs[k];
             auto checkAddress = [&](std::string_view value, const char* field) {
-                if (BreaksLine(value)) {
-                    Fail(AtAddress(i, eth, k), std::string("the ") + field + " " + Quote(value) +
-                                                   " holds a line break or NUL");
-                }
+                if (BreaksLine(value)) Refuse(AtAddress(i, eth, k), field, value, kBreaks);
             };
-            checkAddress(ip.IP4(), "IPv4 address (IP4)");
-            checkAddress(ip.NetMask(), "net mask (NetMask)");
-            checkAddress(ip.IP6(), "IPv6 address (IP6)");
+            // An IPv6 entry is written with its address and prefix alone.
+            if (ip.IP6().empty()) {
+                checkAddress(ip.IP4(), "IPv4 address (IP4)");
+                checkAddress(ip.NetMask(), "net mask (NetMask)");
+            } else {
+                checkAddress(ip.IP6(), "IPv6 address (IP6)");
+            }
         }
     }
 }
@@ -74,7 +96,9 @@ std::vector<WriteStep> PlanWrite(const NetCfg& cfg, const NodePaths& paths) {
     }
     const EthList& list = *cfg.liaEth;
     CheckRecords(list);
-    CheckValues(list);
+    std::string sysctl0 = paths.File("sysctl0.cfg");
+    const bool namesWritten = !list.empty() && ModelAccess::Sysctl0Unread(cfg) != sysctl0;
+    CheckValues(list, namesWritten);
 
     std::vector<WriteStep> steps;
     std::size_t dhcp = 0;
@@ -96,8 +120,16 @@ std::vector<WriteStep> PlanWrite(const NetCfg& cfg, const NodePaths& paths) {
     }
     // The reader fills the first interface from sysctl0.cfg, so the file is
     // written from the first interface: the names read are the names written.
-    if (!list.empty())
-        steps.push_back({paths.File("sysctl0.cfg"), Sysctl0Bytes(*list.front()), {}});
+    // A sysctl0.cfg that the read found but could not read holds names that
+    // this model does not know: it is left as it is.
+    if (namesWritten) {
+        steps.push_back({std::move(sysctl0), Sysctl0Bytes(*list.front()), {}});
+    } else if (!list.empty()) {
+        steps.push_back({std::move(sysctl0),
+                         {},
+                         "it could not be read when the node was read, so the host and domain "
+                         "name it holds are not known"});
+    }
     steps.push_back({paths.File("sysctl.cfg"), SysctlBytes(), {}});
     steps.push_back({paths.File(cfg.strNet7CfgFile), ScriptBytes(list), {}});
     return steps;

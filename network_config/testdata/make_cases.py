@@ -266,9 +266,19 @@ case("encoding-ansi-undefined-bytes", OK + [first(odd)], inp,
          + b"\r\n", sysctl_cfg=SYSCTL))
 
 # A character the code page cannot hold is written as "?".
+inp = {"netload.cfg": b"\xef\xbb\xbf" + "istack.rta -i a\r\nroute.rta -q add default \u03a9\r\n"
+       .encode(), "sysctl0.cfg": NAMES}
+case("encoding-outside-ansi-written-as-question-mark", OK + [first("a", gw="\u03a9")], inp,
+     out=written(inp, netload_cfg=script(["a"], routes=[route("?")]), sysctl_cfg=SYSCTL))
+
+# A driver name the code page cannot hold would name "?" in the script and
+# its own name on the disk: the write is refused.
 inp = {"netload.cfg": b"\xef\xbb\xbf" + "istack.rta -i \u03a9mega\r\n".encode(), "sysctl0.cfg": NAMES}
-case("encoding-outside-ansi-written-as-question-mark", OK + [first("\u03a9mega")], inp,
-     out=written(inp, netload_cfg=script(["?mega"], routes=[NO_ROUTE]), sysctl_cfg=SYSCTL))
+case("safe-driver-outside-ansi-from-a-marked-file",
+     ["read: true",
+      'write: error interface 1 "\u03a9mega": the driver name (strDriver) "\u03a9mega" cannot be '
+      "written in the ANSI code page: the script would name another interface and DHCP client "
+      "file", "debug: 0", first("\u03a9mega")], inp)
 
 lines = ["istack.rta -i a", inet("a", "10.0.0.2", "255.0.0.0"), route("10.0.0.1")]
 back = script(["a"], [inet("a", "10.0.0.2", "255.0.0.0")], routes=[route("10.0.0.1")])
@@ -491,9 +501,11 @@ case("write-driver-with-blank", NEW + [eth("a b", ips=["10.0.0.1/255.0.0.0"])],
                                 routes=[NO_ROUTE]),
           "sysctl0.cfg": DEFAULT_NAMES, "sysctl.cfg": SYSCTL})
 
-case("write-outside-ansi-driver", NEW + [eth("\u03a9")], params=["driver:\u03a9"],
-     out={"netload.cfg": script(["?"], routes=[NO_ROUTE]),
-          "sysctl0.cfg": DEFAULT_NAMES, "sysctl.cfg": SYSCTL})
+case("safe-driver-outside-ansi-from-a-parameter",
+     ["read: false", "params: ok",
+      'write: error interface 1 "\u03a9": the driver name (strDriver) "\u03a9" cannot be written in '
+      "the ANSI code page: the script would name another interface and DHCP client file",
+      "debug: 1", eth("\u03a9")], params=["driver:\u03a9"])
 
 # DHCP turned off keeps the old client file; one still on gets it rewritten.
 inp = {"netload.cfg": script(["a", "b"], dhcp=[dhcp_line("a"), dhcp_line("b")],
