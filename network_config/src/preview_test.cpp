@@ -100,6 +100,21 @@ TEST(NullRecords, RaiseTheSameErrorInEveryOperation) {
     }
 }
 
+// The writer regenerates the interface list, also one that names no
+// interface (as it writes a node whose interfaces are all removed).
+TEST(DroppedLines, NeverTheInterfaceList) {
+    TempNode node;
+    node.cfg.fnCheck_Parameter({"driver:a", "remove:a"});
+    ASSERT_TRUE(node.Write());
+    ASSERT_TRUE(node.Read());
+    node.cfg.fnCheck_Parameter({"driver:b"});
+    EXPECT_TRUE(DroppedLines(node.cfg).empty()) << DroppedLines(node.cfg)[0].text;
+
+    node.Put("netload.cfg", CrLf({"istack.rta -i -i", "istack.rta -i x", "istack.rta -i"}));
+    ASSERT_TRUE(node.Read());
+    EXPECT_TRUE(DroppedLines(node.cfg).empty()) << DroppedLines(node.cfg)[0].text;
+}
+
 TEST(DroppedLines, NoneBeforeAnyRead) {
     NetCfg cfg;
     EXPECT_TRUE(DroppedLines(cfg).empty());
