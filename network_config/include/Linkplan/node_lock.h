@@ -25,11 +25,13 @@ namespace Linkplan {
 /// too.
 ///
 /// ```
-/// Linkplan::NodeLock lock(cfg, "NodeA");  // waits up to 10 s
-/// cfg.fnRead_Net7Cfg("NodeA");
-/// cfg.fnCheck_Parameter({"driver:ie1g0;dhcp:1"});
-/// cfg.fnWrite_Net7Cfg("NodeA", remnant);
-/// ```                                      // released here
+/// {
+///     Linkplan::NodeLock lock(cfg, "NodeA");  // waits up to 10 s
+///     cfg.fnRead_Net7Cfg("NodeA");
+///     cfg.fnCheck_Parameter({"driver:ie1g0;dhcp:1"});
+///     cfg.fnWrite_Net7Cfg("NodeA", remnant);
+/// }                                           // released here
+/// ```
 class LINKPLAN_EXPORT NodeLock {
   public:
     /// How long the constructor waits for another holder by default.
