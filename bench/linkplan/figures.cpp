@@ -9,6 +9,7 @@
 //   baseline/N   the same file-system calls with the same bytes, nothing else
 //   text/N       the script of N interfaces from memory into the model and
 //                back into bytes (100, 1000)
+//   params/N     the parameter step creating N interfaces (20000, 100000)
 // Each figure is the median time of one operation over N runs (7 unless
 // told), a run repeating the operation for about S seconds (0.2 unless
 // told). The nodes live where the benchmarks put them (LINKPLAN_BENCH_DIR,
@@ -21,11 +22,13 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_node.h"
+#include "node_model.h"
 #include "text_script.h"
 
 namespace linkplan_bench {
@@ -130,6 +133,19 @@ int Run(const Settings& settings) {
                       static_cast<double>(script.size()) / figures[name].median / 1e6,
                       script.size());
         Print(name, figures[name], rate);
+    }
+
+    for (const int count : {20000, 100000}) {
+        const auto params = std::optional<std::vector<std::string>>(CreatingParameters(count));
+        const std::string name = Name("params", count);
+        figures[name] = Measure(
+            [&] {
+                Linkplan::NetCfg cfg;
+                cfg.fnCheck_Parameter(params);
+                return cfg.liaEth->size() == static_cast<std::size_t>(count);
+            },
+            settings);
+        Print(name, figures[name], "new interfaces, one parameter each");
     }
 
     std::printf("\ncycle/1000 / cycle/100   %6.2f  (target at most 12)\n",

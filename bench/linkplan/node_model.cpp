@@ -46,4 +46,14 @@ std::string CycleParameter(int count) {
     return "driver:eth" + Dec(count - 1) + ";defaultroutev4:192.0.2.1";
 }
 
+std::vector<std::string> CreatingParameters(int count) {
+    std::vector<std::string> params;
+    params.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        params.push_back("driver:eth" + Dec(i) + ";ipv4:10." + Dec(i / 65536) + "." +
+                         Dec(i / 256 % 256) + "." + Dec(i % 256) + ";netmask:255.255.255.0");
+    }
+    return params;
+}
+
 }  // namespace linkplan_bench

@@ -21,4 +21,8 @@ EthList MakeInterfaces(int count);
 // the same from one cycle to the next.
 std::string CycleParameter(int count);
 
+// Parameter strings that create count new interfaces, each with one IPv4
+// address and net mask: what a host passes to set up a node from nothing.
+std::vector<std::string> CreatingParameters(int count);
+
 }  // namespace linkplan_bench

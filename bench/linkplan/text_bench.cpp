@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "node_model.h"
 #include "script_format.h"
@@ -107,6 +109,20 @@ void BM_TextEncodeBytes(benchmark::State& state) {
     SetBytes(state, script);
 }
 
+// The parameter step creating every interface of a node: linear in the
+// number of interfaces (the counts differ fivefold).
+void BM_ParameterStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const auto params = std::optional<std::vector<std::string>>(CreatingParameters(count));
+    for (auto _ : state) {
+        Linkplan::NetCfg cfg;
+        cfg.fnCheck_Parameter(params);
+        benchmark::DoNotOptimize(cfg.liaEth->data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+BENCHMARK(BM_ParameterStep)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextRoundTrip)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextRead)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextGenerate)->Arg(1000)->Unit(benchmark::kMicrosecond);
