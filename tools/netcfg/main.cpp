@@ -186,7 +186,7 @@ int Run(const Options& options) {
     // writers at the same time never lose each other's changes.
     std::optional<Linkplan::NodeLock> lock;
     if (!options.params.empty() && !options.dryRun) {
-        lock.emplace(cfg, options.node, Linkplan::NodeLock::kDefaultWait,
+        lock.emplace(cfg, options.node, Linkplan::kDefaultLockWait,
                      [](std::string_view line) { Tell("netcfg: " + Shown(line) + "\n"); });
         flushDebug();  // stale temporaries that could not be removed
         if (lock->CreatedDirectory()) {

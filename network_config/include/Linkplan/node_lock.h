@@ -15,6 +15,9 @@
 
 namespace Linkplan {
 
+/// How long `NodeLock` waits for another holder by default.
+inline constexpr std::chrono::milliseconds kDefaultLockWait{10000};
+
 /// Holds a node exclusively for as long as it lives: two writers that each
 /// lock the node from their read (`NetCfg::fnRead_Net7Cfg`) to the end of
 /// their write (`NetCfg::fnWrite_Net7Cfg`) never lose each other's changes.
@@ -34,9 +37,6 @@ namespace Linkplan {
 /// ```
 class LINKPLAN_EXPORT NodeLock {
   public:
-    /// How long the constructor waits for another holder by default.
-    static constexpr std::chrono::milliseconds kDefaultWait{10000};
-
     /// Locks node \p strNode of `cfg`'s configuration directory (the same
     /// paths as the operations of `cfg`). A missing etc directory is created
     /// first, with every missing directory above it, as a write would. While
@@ -48,7 +48,7 @@ class LINKPLAN_EXPORT NodeLock {
     /// wait ends without the lock, or the directory or the lock file cannot
     /// be made.
     NodeLock(const NetCfg& cfg, std::string_view strNode,
-             std::chrono::milliseconds wait = kDefaultWait, const DebugSink& onWait = {});
+             std::chrono::milliseconds wait = kDefaultLockWait, const DebugSink& onWait = {});
     /// Releases the lock.
     ~NodeLock();
     /// Takes over the lock of \p other, which then holds none.
