@@ -97,10 +97,12 @@ std::string Script(const NetCfg& cfg) {
 }
 
 bool Read(NetCfg& cfg, std::string_view bytes) {
-    cfg.aryNetload = BytesToLines(bytes, Fallback::kAnsi);
+    std::string decoded;
+    const std::string_view text = DecodedText(bytes, Fallback::kAnsi, decoded);
+    cfg.aryNetload.emplace();
     cfg.liaEth.emplace();
     try {
-        ParseScript(*cfg.aryNetload, *cfg.liaEth, "netload.cfg");
+        ParseScriptText(text, *cfg.liaEth, "netload.cfg", &*cfg.aryNetload);
     } catch (const Error&) {
         return false;
     }

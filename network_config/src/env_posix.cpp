@@ -14,10 +14,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -90,20 +93,100 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::uint64_t RandomBits() {
+// The state of the temporary names' random bits: seeded once from the
+// system, then stepped by a counter and mixed (splitmix64), so that a write
+// asks the system for nothing to name its files. A forked child folds its
+// process id in, so that parent and child do not walk the same names; a
+// clash would only cost another attempt.
+std::atomic<std::uint64_t> g_randomState{0};
+
+void ForkedChild() {
+    const auto pid = static_cast<std::uint64_t>(::getpid());
+    g_randomState.fetch_xor((pid << 32) ^ pid);
+}
+
+std::uint64_t Seed() {
     std::uint64_t bits = 0;
     if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
-        // No entropy to be had: the time, the process and a counter still
-        // differ between calls; a clash only costs another attempt.
-        static std::atomic<std::uint64_t> counter{0};
         timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
         bits = static_cast<std::uint64_t>(now.tv_nsec) ^
                (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
-               (static_cast<std::uint64_t>(::getpid()) << 40) ^
-               (0x9E3779B97F4A7C15ULL * (counter.fetch_add(1) + 1));
+               (static_cast<std::uint64_t>(::getpid()) << 40);
     }
+    ::pthread_atfork(nullptr, nullptr, ForkedChild);
     return bits;
+}
+
+std::uint64_t RandomBits() {
+    static const bool seeded = [] {
+        g_randomState = Seed();
+        return true;
+    }();
+    (void)seeded;
+    std::uint64_t z = g_randomState.fetch_add(0x9E3779B97F4A7C15ULL) + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// Who the process is, as the file layer needs it, taken once per process:
+// the effective user and groups decide whether a file may be written and
+// whose it stays, the umask which bits a new file gets.
+struct Identity {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+    mode_t umask = 022;
+
+    bool InGroup(gid_t g) const {
+        return g == gid || std::find(groups.begin(), groups.end(), g) != groups.end();
+    }
+};
+
+mode_t ReadUmask() {
+    // Linux tells it without changing it; elsewhere it is set and put back.
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned value = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr)
+            found = std::sscanf(line, "Umask: %o", &value) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(value);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+const Identity& Me() {
+    static const Identity me = [] {
+        Identity id;
+        id.uid = ::geteuid();
+        id.gid = ::getegid();
+        const int n = ::getgroups(0, nullptr);
+        if (n > 0) {
+            id.groups.resize(static_cast<std::size_t>(n));
+            const int got = ::getgroups(n, id.groups.data());
+            id.groups.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        }
+        id.umask = ReadUmask();
+        return id;
+    }();
+    return me;
+}
+
+// Whether the process may write a file of this mode and owner, as access()
+// would say for the effective user and groups: a privileged process may
+// write anything that has a write bit at all.
+bool MayWrite(const struct stat& st) {
+    const Identity& me = Me();
+    if ((st.st_mode & 0222) == 0) return false;
+    if (me.uid == 0) return true;
+    if (st.st_uid == me.uid) return (st.st_mode & S_IWUSR) != 0;
+    if (me.InGroup(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
 }
 
 // The directory part of a native path, with its final "/", and the name.
@@ -130,9 +213,13 @@ std::optional<std::string> GetVariable(const char* name) {
     return std::string(value);
 }
 
+// Taken once per process: every new interface asks for it.
 std::string ComputerName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) return {};
+    static const std::string name = [] {
+        char buffer[256] = {};
+        if (::gethostname(buffer, sizeof buffer - 1) != 0) return std::string();
+        return std::string(buffer);
+    }();
     return name;
 }
 
@@ -153,16 +240,11 @@ std::string LookUpUserName(uid_t uid) {
 }  // namespace
 
 // Every read of a node asks for the name, and the lookup goes through the
-// name service (opening and parsing the user database each time), so the
-// name is kept for the user the process runs as and looked up again only
-// when that user changes.
+// name service (opening and parsing the user database each time), so it is
+// taken once per process, for the user the process then runs as.
 std::string UserName() {
-    static std::mutex mutex;
-    static std::optional<std::pair<uid_t, std::string>> cached;
-    const uid_t uid = ::geteuid();
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (!cached || cached->first != uid) cached.emplace(uid, LookUpUserName(uid));
-    return cached->second;
+    static const std::string name = LookUpUserName(Me().uid);
+    return name;
 }
 
 std::string NativePath(const std::string& path) {
@@ -190,18 +272,21 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
     if (fd.get() < 0) return Failure(CodeOf(errno), native, errno);
     if (::fstat(fd.get(), &st) != 0) return Failure(native, errno);
     if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not read");
-    bytes.clear();
-    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[65536];
+    // Straight into the string, sized for what the file held when looked at;
+    // it grows if the file has grown since.
+    std::size_t size = 0;
+    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
     for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (size == bytes.size()) bytes.resize(2 * bytes.size());
+        const ssize_t n = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return Failure(native, errno);
         }
         if (n == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
     }
+    bytes.resize(size);
     return {};
 }
 
@@ -227,16 +312,17 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
         // A file without any write permission is read-only, also for a
         // process that could override the bits: renaming over it would
         // bypass the protection.
-        if ((old.st_mode & 0222) == 0 || ::access(native.c_str(), W_OK) != 0) {
-            return Failure(native, EACCES);
-        }
+        if (!MayWrite(old)) return Failure(native, EACCES);
     }
 
+    // Made with the old file's bits where it had some; the umask may take
+    // some of them, which fchmod then gives back.
+    const mode_t mode = keep ? (old.st_mode & 0777) : 0666;
     std::string temp;
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
         temp = dir + TempFileName(RandomBits());
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (raw < 0 && errno != EEXIST) break;
     }
     if (raw < 0) {
@@ -253,10 +339,11 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
         // Keeping the owner only works for a privileged process; others
         // already own what they create. The owner first: a change of owner
         // may clear mode bits.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            [[maybe_unused]] int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
-        }
-        if (::fchmod(fd.get(), old.st_mode & 0777) != 0) return fail(errno);
+        bool chowned = false;
+        if (old.st_uid != Me().uid || old.st_gid != Me().gid)
+            chowned = ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
+        if ((chowned || (mode & Me().umask) != 0) && ::fchmod(fd.get(), mode) != 0)
+            return fail(errno);
     }
     if (!WriteAll(fd.get(), bytes)) return fail(errno);
     if (::fsync(fd.get()) != 0) return fail(errno);

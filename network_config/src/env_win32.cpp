@@ -182,14 +182,20 @@ std::optional<std::string> GetVariable(const char* name) {
     }
 }
 
+// The names are taken once per process: every new interface asks for them.
 std::string ComputerName() {
-    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = static_cast<DWORD>(std::size(name));
-    if (!::GetComputerNameW(name, &size)) return {};
-    return Narrow(std::wstring_view(name, size));
+    static const std::string name = [] {
+        wchar_t buffer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+        DWORD size = static_cast<DWORD>(std::size(buffer));
+        if (!::GetComputerNameW(buffer, &size)) return std::string();
+        return Narrow(std::wstring_view(buffer, size));
+    }();
+    return name;
 }
 
-std::string UserName() {
+namespace {
+
+std::string LookUpUserName() {
     std::wstring name(257, L'\0');  // a user name has at most 256 characters
     DWORD size = static_cast<DWORD>(name.size());
     if (!::GetUserNameW(name.data(), &size)) {
@@ -200,6 +206,13 @@ std::string UserName() {
     // size counts the terminator.
     name.resize(size > 0 ? size - 1 : 0);
     return Narrow(name);
+}
+
+}  // namespace
+
+std::string UserName() {
+    static const std::string name = LookUpUserName();
+    return name;
 }
 
 std::string NativePath(const std::string& path) { return path; }

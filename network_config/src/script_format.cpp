@@ -34,32 +34,18 @@ class LinesSink {
     std::string* line_ = nullptr;
 };
 
-// One text with CR LF after every line. The buffer is kept ahead of the
-// text, so that most pieces are copied without a call that checks and grows
-// the string.
+// One text with CR LF after every line, in a buffer reserved for about all
+// of it, so that most pieces are appended without growing it.
 class TextSink {
   public:
-    explicit TextSink(std::size_t size) : buffer_(size, '\0') {}
-    void Begin(std::size_t size) { Room(size + 2); }
-    void Put(std::string_view text) {
-        Room(text.size());
-        std::memcpy(buffer_.data() + size_, text.data(), text.size());
-        size_ += text.size();
-    }
-    void End() { Put("\r\n"); }
-    std::string Take() {
-        buffer_.resize(size_);
-        return std::move(buffer_);
-    }
+    explicit TextSink(std::size_t size) { text_.reserve(size); }
+    void Begin(std::size_t) {}
+    void Put(std::string_view text) { text_.append(text); }
+    void End() { text_.append("\r\n"); }
+    std::string Take() { return std::move(text_); }
 
   private:
-    void Room(std::size_t more) {
-        if (buffer_.size() - size_ < more)
-            buffer_.resize(std::max(2 * buffer_.size(), size_ + more));
-    }
-
-    std::string buffer_;
-    std::size_t size_ = 0;
+    std::string text_;
 };
 
 // The decimal digits of a prefix length.

@@ -44,9 +44,15 @@ class ScriptParser {
         detail::Fail(AtLine(source_, number_), what);
     }
 
+    // The first pieces of a line at blanks, as many as the rule looks at:
+    // found in place, the rest of the line is not cut.
+    void Cut(std::string_view line, std::size_t count) {
+        cut_ = SplitFirst(line, ' ', first_, count);
+    }
+
     std::string_view Need(std::size_t i, const char* what) const {
-        if (i >= pieces_.size()) Fail(what);
-        return pieces_[i];
+        if (i >= cut_) Fail(what);
+        return first_[i];
     }
 
     void InterfaceList(std::string_view line) {
@@ -69,7 +75,7 @@ class ScriptParser {
 
     void Address(std::string_view line) {
         if (list_.empty()) return;
-        Split(line, ' ', pieces_);
+        Cut(line, 6);
         const std::string_view driver = Need(1, "address line has no driver name (piece 1)");
         const DriverIndex<EthInfo*>::Entry* named = byDriver_.Find(driver);
         if (named == nullptr || driver == "lo0") return;
@@ -111,7 +117,7 @@ class ScriptParser {
     }
 
     void DhcpClient(std::string_view line) {
-        Split(line, ' ', pieces_);
+        Cut(line, 4);
         const std::string_view option = Need(1, "DHCP client line has no option (piece 1)");
         if (!PrefixMatch(option, "-c") || list_.empty()) return;
         const std::string_view driver = Need(3, "DHCP client line has no driver name (piece 3)");
@@ -122,7 +128,7 @@ class ScriptParser {
     }
 
     void DefaultRoute(std::string_view line) {
-        Split(line, ' ', pieces_);
+        Cut(line, 5);
         const std::string_view option = Need(1, "default route line has no option (piece 1)");
         if (!PrefixMatch(option, "-q")) return;
         const std::string_view word = Need(3, "default route line has no \"default\" (piece 3)");
@@ -140,7 +146,9 @@ class ScriptParser {
     EthList& list_;
     const std::string& source_;
     std::size_t number_ = 0;
-    std::vector<std::string_view> pieces_;
+    std::vector<std::string_view> pieces_;  // of an interface list
+    std::string_view first_[6];
+    std::size_t cut_ = 0;
     DriverIndex<EthInfo*> byDriver_;
     LazyNames names_;
     bool gatewaySet_ = false;
@@ -148,6 +156,28 @@ class ScriptParser {
 };
 
 }  // namespace
+
+void ParseScriptText(std::string_view text, EthList& list, const std::string& source,
+                     std::vector<std::string>* lines) {
+    ScriptParser parser(list, source);
+    std::size_t number = 0;
+    try {
+        ForEachLine(text, [&](std::string_view line) {
+            if (lines != nullptr) lines->emplace_back(line);
+            parser.Line(line, ++number);
+        });
+    } catch (...) {
+        // Every line is kept, also those after the one that stopped the
+        // reader (an Error, or memory running out in the parse).
+        if (lines != nullptr) {
+            std::size_t seen = 0;
+            ForEachLine(text, [&](std::string_view line) {
+                if (++seen > number) lines->emplace_back(line);
+            });
+        }
+        throw;
+    }
+}
 
 void ParseScript(const std::vector<std::string>& lines, EthList& list, const std::string& source,
                  std::vector<bool>* used) {
