@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 
 #include "bench_platform.h"
 
@@ -40,16 +41,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 std::wstring UniqueSuffix() {
     static std::atomic<unsigned> counter{0};
-    LARGE_INTEGER now{};
-    ::QueryPerformanceCounter(&now);
-    unsigned long long mix = static_cast<unsigned long long>(now.QuadPart);
-    mix ^= static_cast<unsigned long long>(::GetCurrentProcessId()) << 20;
-    mix += 0x9E3779B97F4A7C15ull * (counter.fetch_add(1) + 1);
-    mix ^= mix >> 29;
-    static constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuv";
-    std::wstring s;
-    for (int k = 0; k < 6; ++k) s += kDigits[(mix >> (k * 5)) & 31];
-    return s;
+    return std::to_wstring(counter.fetch_add(1) + 1);
 }
 
 }  // namespace
@@ -59,6 +51,10 @@ bool BaselineRead(const std::string& path, std::string& bytes) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    if (::GetFileType(file) != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        return false;
+    }
     bytes.clear();
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(file, &size) && size.QuadPart > 0) {
@@ -94,10 +90,27 @@ bool BaselineReplace(const std::string& path, std::string_view bytes) {
            target[cut - 1] != L':') {
         --cut;
     }
-    const std::wstring temp =
-        target.substr(0, cut) + L"." + target.substr(cut) + L"." + UniqueSuffix() + L".tmp";
+    const std::wstring temp = target.substr(0, cut) + L".linkplan-" + UniqueSuffix() + L".tmp";
     const HANDLE file =
         ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, keep, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
+    ok = ::CloseHandle(file) && ok;
+    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) ::DeleteFileW(temp.c_str());
+    return ok;
+}
+
+bool BaselineSyncDirectory(const std::string&) { return true; }
+
+bool PlainRead(const std::string& path, std::string& bytes) { return BaselineRead(path, bytes); }
+
+bool PlainSafeWrite(const std::string& path, std::string_view bytes) {
+    const std::wstring target = Widen(path);
+    const std::wstring temp = target + L".tmp";
+    const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
     ok = ::CloseHandle(file) && ok;
