@@ -108,10 +108,7 @@ bool RunBaseline(const CyclePlan& plan, std::string& buffer) {
     for (const auto& path : plan.reads) {
         if (!BaselineRead(path, buffer)) return false;
     }
-    for (const auto& file : plan.writes) {
-        if (!BaselineReplace(file.path, file.bytes)) return false;
-    }
-    return BaselineSyncDirectory(plan.dir);
+    return BaselineWrite(plan.dir, plan.writes);
 }
 
 bool RunPlainSafeWrites(const CyclePlan& plan, std::string& buffer) {

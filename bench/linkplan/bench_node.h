@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Linkplan/net_cfg.h"
+#include "bench_platform.h"
 
 namespace linkplan_bench {
 
@@ -33,11 +34,6 @@ class NodeRoot {
   private:
     std::filesystem::path root_;
     std::optional<bool> inMemory_;
-};
-
-struct FileImage {
-    std::string path;  // file-system path
-    std::string bytes;
 };
 
 // What a cycle of one node reads and writes, in the library's order.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace linkplan_bench {
 
@@ -22,19 +23,22 @@ namespace linkplan_bench {
 // CloseHandle). False when a call fails.
 bool BaselineRead(const std::string& path, std::string& bytes);
 
-// Replaces a file the way the library does. POSIX: lstat of the target, a
-// temporary file beside it (open O_EXCL with the old bits), write, fsync,
-// close, rename over the target (the library's fchown and fchmod happen only
-// for a file of another owner or bits the umask takes, never for the
-// benchmark's own files). Windows: GetFileAttributesW of the target,
+struct FileImage {
+    std::string path;  // file-system path
+    std::string bytes;
+};
+
+// Replaces the files of one write, all in the directory dir, the way the
+// library does. POSIX: the directory opened once; for each file fstatat of
+// the target, a temporary file beside it (openat O_EXCL with the old bits),
+// write, fsync, close, renameat over the target (the library's fchown and
+// fchmod happen only for a file of another owner or bits the umask takes,
+// never for the benchmark's own files); then fsync and close of the
+// directory. Windows: for each file GetFileAttributesW of the target,
 // CreateFileW (CREATE_NEW) of a temporary file beside it, WriteFile,
 // FlushFileBuffers, CloseHandle, MoveFileExW (MOVEFILE_REPLACE_EXISTING |
 // MOVEFILE_WRITE_THROUGH). False when a call fails.
-bool BaselineReplace(const std::string& path, std::string_view bytes);
-
-// What the library does once after the last file of a write: POSIX open,
-// fsync and close of the directory; nothing on Windows.
-bool BaselineSyncDirectory(const std::string& dir);
+bool BaselineWrite(const std::string& dir, const std::vector<FileImage>& files);
 
 // The plain way: open, read until the end, close.
 bool PlainRead(const std::string& path, std::string& bytes);
@@ -43,7 +47,7 @@ bool PlainRead(const std::string& path, std::string& bytes);
 // O_EXCL, write, fsync, close, rename, then open, fsync and close of the
 // directory (Windows: CreateFileW CREATE_NEW, WriteFile, FlushFileBuffers,
 // CloseHandle, MoveFileExW with MOVEFILE_WRITE_THROUGH, which makes the
-// rename durable).
+// rename durable). A file of the node is named by its full path each time.
 bool PlainSafeWrite(const std::string& path, std::string_view bytes);
 
 // A directory on a file system in memory for the nodes; empty when the

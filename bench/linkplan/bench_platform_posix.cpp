@@ -55,33 +55,50 @@ bool BaselineRead(const std::string& path, std::string& bytes) {
     return ok;
 }
 
-bool BaselineReplace(const std::string& path, std::string_view bytes) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-
-    struct stat old {};
-    const bool exists = ::lstat(path.c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0)) return false;
-
+bool BaselineWrite(const std::string& dir, const std::vector<FileImage>& files) {
+    const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) return false;
     static std::uint64_t counter = 0;
-    const std::string temp = dir + ".linkplan-" + std::to_string(++counter % 10000000000) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          exists ? (old.st_mode & 0777) : 0666);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
+    bool ok = true;
+    for (const auto& file : files) {
+        const std::string name = file.path.substr(file.path.rfind('/') + 1);
+        struct stat old {};
+        const bool exists = ::fstatat(d, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+        if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0)) {
+            ok = false;
+            break;
+        }
+        const std::string temp = ".linkplan-" + std::to_string(++counter % 10000000000) + ".tmp";
+        const int fd = ::openat(d, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                exists ? (old.st_mode & 0777) : 0666);
+        if (fd < 0) {
+            ok = false;
+            break;
+        }
+        ok = WriteAll(fd, file.bytes) && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        ok = ok && ::renameat(d, temp.c_str(), d, name.c_str()) == 0;
+        if (!ok) {
+            ::unlinkat(d, temp.c_str(), 0);
+            break;
+        }
+    }
+    ok = ok && ::fsync(d) == 0;
+    ::close(d);
     return ok;
 }
 
-bool BaselineSyncDirectory(const std::string& dir) {
+namespace {
+
+bool SyncDirectory(const std::string& dir) {
     const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d < 0) return false;
     const bool ok = ::fsync(d) == 0;
     ::close(d);
     return ok;
 }
+
+}  // namespace
 
 bool PlainRead(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -116,7 +133,7 @@ bool PlainSafeWrite(const std::string& path, std::string_view bytes) {
         ::unlink(temp.c_str());
         return false;
     }
-    return BaselineSyncDirectory(dir);
+    return SyncDirectory(dir);
 }
 
 std::filesystem::path MemoryDirectory() {

@@ -75,6 +75,8 @@ bool BaselineRead(const std::string& path, std::string& bytes) {
     return ok;
 }
 
+namespace {
+
 bool BaselineReplace(const std::string& path, std::string_view bytes) {
     const std::wstring target = Widen(path);
     DWORD keep = FILE_ATTRIBUTE_NORMAL;
@@ -102,7 +104,14 @@ bool BaselineReplace(const std::string& path, std::string_view bytes) {
     return ok;
 }
 
-bool BaselineSyncDirectory(const std::string&) { return true; }
+}  // namespace
+
+bool BaselineWrite(const std::string&, const std::vector<FileImage>& files) {
+    for (const auto& file : files) {
+        if (!BaselineReplace(file.path, file.bytes)) return false;
+    }
+    return true;
+}
 
 bool PlainRead(const std::string& path, std::string& bytes) { return BaselineRead(path, bytes); }
 

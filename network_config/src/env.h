@@ -47,19 +47,41 @@ std::string NativePath(const std::string& path);
 // is not read, so that nothing blocks: the failure names its kind.
 IoStatus ReadFile(const std::string& path, std::string& bytes);
 
-// Replaces (or creates) a file so that a crash leaves either the old or the
-// new content: a temporary file beside it (temp_name.h), flushed to disk,
-// renamed over it. A read-only file, and anything that does not read as a
-// regular file (a FIFO, a device, a directory, a link to one of them), is not
-// replaced. A replaced regular file keeps its permission bits (never setuid,
-// setgid or sticky) and, for a privileged process, its owner; a symbolic link
-// is itself replaced, by a file made as a new one is, and what it points to is
-// left alone. The directory is not flushed: the writer calls SyncDirectory
-// once after its last file.
-IoStatus ReplaceFile(const std::string& path, std::string_view bytes);
+// The directory that the files of one write are replaced in, opened once: on
+// POSIX its descriptor, so that each file is found by its name alone and the
+// directory is flushed through it; on Windows its path.
+class Directory {
+  public:
+    Directory() = default;
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    ~Directory();
 
-// Makes the renames and creations of a directory's entries durable.
-IoStatus SyncDirectory(const std::string& path);
+    // Opens the directory at path (composed, ending with a separator);
+    // kMissing when it, or a directory above it, does not exist.
+    IoStatus Open(const std::string& path);
+    bool IsOpen() const { return open_; }
+
+    // Replaces (or creates) the file named name in it so that a crash leaves
+    // either the old or the new content: a temporary file beside it
+    // (temp_name.h), flushed to disk, renamed over it. A read-only file, and
+    // anything that does not read as a regular file (a FIFO, a device, a
+    // directory, a link to one of them), is not replaced. A replaced regular
+    // file keeps its permission bits (never setuid, setgid or sticky) and,
+    // for a privileged process, its owner; a symbolic link is itself
+    // replaced, by a file made as a new one is, and what it points to is
+    // left alone. The directory is not flushed: see Sync.
+    IoStatus ReplaceFile(std::string_view name, std::string_view bytes);
+
+    // Makes the renames and creations of its entries durable; called once
+    // after the last file of a write.
+    IoStatus Sync();
+
+  private:
+    std::intptr_t handle_ = -1;
+    std::string path_;  // as the platform names it, ending with a separator
+    bool open_ = false;
+};
 
 // Creates a directory together with every missing directory above it, each
 // new one made durable in its parent; created, when given, tells whether any

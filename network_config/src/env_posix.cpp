@@ -189,13 +189,6 @@ bool MayWrite(const struct stat& st) {
     return (st.st_mode & S_IWOTH) != 0;
 }
 
-// The directory part of a native path, with its final "/", and the name.
-std::pair<std::string, std::string> SplitPath(const std::string& native) {
-    const std::size_t slash = native.rfind('/');
-    if (slash == std::string::npos) return {"./", native};
-    return {native.substr(0, slash + 1), native.substr(slash + 1)};
-}
-
 // fsync of a directory; a file system that cannot flush directories
 // (EINVAL) has nothing to make durable.
 IoStatus SyncNativeDirectory(const std::string& dir) {
@@ -290,30 +283,54 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
     return {};
 }
 
-IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
+Directory::~Directory() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+IoStatus Directory::Open(const std::string& path) {
     if (HoldsNul(path)) return NulInPath(path);
-    const std::string native = NativePath(path);
-    const auto [dir, base] = SplitPath(native);
+    path_ = NativePath(path);
+    if (path_.empty() || path_.back() != '/') path_ += '/';
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Failure(CodeOf(errno), path_, errno);
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+    handle_ = fd;
+    open_ = true;
+    return {};
+}
+
+IoStatus Directory::ReplaceFile(std::string_view name, std::string_view bytes) {
+    const std::string file(name);
+    const int dir = static_cast<int>(handle_);
+    // The full path is made only for a message, keeping errno for it.
+    struct Native {
+        const std::string& dir;
+        const std::string& file;
+        operator std::string() const {
+            const int err = errno;
+            std::string path = dir + file;
+            errno = err;
+            return path;
+        }
+    } const native{path_, file};
 
     // Only what reads as a regular file is replaced. Bits and owner are kept
     // from the entry itself, never from what a link points to: a link is
     // replaced as a new file would be made.
     struct stat old {};
-    const bool exists = ::lstat(native.c_str(), &old) == 0;
+    const bool exists = ::fstatat(dir, file.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     const bool keep = exists && S_ISREG(old.st_mode);
     if (exists && !keep) {
         struct stat target {};
         const bool link = S_ISLNK(old.st_mode);
         if (!link) return NotRegular(native, old.st_mode, "not replaced");
-        if (::stat(native.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+        if (::fstatat(dir, file.c_str(), &target, 0) == 0 && !S_ISREG(target.st_mode))
             return NotRegular(native, target.st_mode, "not replaced");
     }
-    if (keep) {
-        // A file without any write permission is read-only, also for a
-        // process that could override the bits: renaming over it would
-        // bypass the protection.
-        if (!MayWrite(old)) return Failure(native, EACCES);
-    }
+    // A file without any write permission is read-only, also for a process
+    // that could override the bits: renaming over it would bypass the
+    // protection.
+    if (keep && !MayWrite(old)) return Failure(native, EACCES);
 
     // Made with the old file's bits where it had some; the umask may take
     // some of them, which fchmod then gives back.
@@ -321,18 +338,15 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
     std::string temp;
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
-        temp = dir + TempFileName(RandomBits());
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        temp = TempFileName(RandomBits());
+        raw = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (raw < 0 && errno != EEXIST) break;
     }
-    if (raw < 0) {
-        const int err = errno;
-        return Failure(CodeOf(err), native, err);
-    }
+    if (raw < 0) return Failure(native, errno);
     Fd fd(raw);
     auto fail = [&](int err) {
         ::close(fd.release());
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         return Failure(native, err);
     };
     if (keep) {
@@ -349,20 +363,22 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
     if (::fsync(fd.get()) != 0) return fail(errno);
     if (::close(fd.release()) != 0) {
         const int err = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         return Failure(native, err);
     }
-    if (::rename(temp.c_str(), native.c_str()) != 0) {
+    if (::renameat(dir, temp.c_str(), dir, file.c_str()) != 0) {
         const int err = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         return Failure(native, err);
     }
     return {};
 }
 
-IoStatus SyncDirectory(const std::string& path) {
-    if (HoldsNul(path)) return NulInPath(path);
-    return SyncNativeDirectory(NativePath(path));
+// A file system that cannot flush directories (EINVAL) has nothing to make
+// durable.
+IoStatus Directory::Sync() {
+    if (::fsync(static_cast<int>(handle_)) != 0 && errno != EINVAL) return Failure(path_, errno);
+    return {};
 }
 
 IoStatus CreateDirectories(const std::string& path, bool* created) {

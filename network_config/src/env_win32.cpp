@@ -245,8 +245,24 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
     return {};
 }
 
-IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
+Directory::~Directory() = default;
+
+IoStatus Directory::Open(const std::string& path) {
     if (HoldsNul(path)) return NulInPath(path);
+    path_ = path;
+    if (path_.empty() || (path_.back() != '\\' && path_.back() != '/')) path_ += '\\';
+    const DWORD attrs = ::GetFileAttributesW(Widen(path_).c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) {
+        const DWORD err = ::GetLastError();
+        return Failure(CodeOf(err), path_, err);
+    }
+    if ((attrs & FILE_ATTRIBUTE_DIRECTORY) == 0) return Failure(path_, ERROR_DIRECTORY);
+    open_ = true;
+    return {};
+}
+
+IoStatus Directory::ReplaceFile(std::string_view name, std::string_view bytes) {
+    const std::string path = path_ + std::string(name);
     const std::wstring target = Widen(path);
 
     DWORD keep = FILE_ATTRIBUTE_NORMAL;
@@ -263,10 +279,7 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
         if (keep == 0) keep = FILE_ATTRIBUTE_NORMAL;
     }
 
-    std::size_t cut = target.size();
-    while (cut > 0 && !IsSeparator(target[cut - 1]) && target[cut - 1] != L':') --cut;
-    const std::wstring dir = target.substr(0, cut);
-
+    const std::wstring dir = Widen(path_);
     std::wstring temp;
     HANDLE raw = INVALID_HANDLE_VALUE;
     DWORD err = ERROR_SUCCESS;
@@ -298,10 +311,7 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
 
 // MoveFileExW with MOVEFILE_WRITE_THROUGH has made each rename durable, and
 // so has CreateDirectoryW each new directory: nothing is left to flush.
-IoStatus SyncDirectory(const std::string& path) {
-    if (HoldsNul(path)) return NulInPath(path);
-    return {};
-}
+IoStatus Directory::Sync() { return {}; }
 
 IoStatus CreateDirectories(const std::string& path, bool* created) {
     if (created != nullptr) *created = false;

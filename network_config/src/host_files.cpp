@@ -26,13 +26,15 @@ std::string Sysctl0Bytes(const EthInfo& eth) {
     return text;
 }
 
-std::string SysctlBytes() {
-    return "#\n"
-           "#Set the hostname\n"
-           "#kern.hostname=node1\n"
-           "# Set the domainname\n"
-           "#kern.domainname=example.local\n"
-           "\r\n";
+const std::string& SysctlBytes() {
+    static const std::string bytes =
+        "#\n"
+        "#Set the hostname\n"
+        "#kern.hostname=node1\n"
+        "# Set the domainname\n"
+        "#kern.domainname=example.local\n"
+        "\r\n";
+    return bytes;
 }
 
 void ParseSysctl0(const std::vector<std::string>& lines, EthInfo* eth, const std::string& source) {

@@ -130,8 +130,19 @@ class ParameterStep {
         }
     }
 
-    // The last interface of the name, or a new one appended.
+    // The last interface of the name, or a new one appended. The first few
+    // look from the end of the list, where they mostly find their interface
+    // at once; an index of the names pays off only for many.
     void SelectOrCreate(std::string_view driver) {
+        if (!indexed_ && ++scans_ <= kScans) {
+            for (std::size_t i = list_.size(); i-- > 0;) {
+                if (!list_[i]) detail::Fail(AtInterface(i, nullptr), kNullRecord);
+                if (list_[i]->strDriver == driver) return Select(list_[i]);
+            }
+            auto eth = ModelAccess::NewEth(std::string(driver), names_.get());
+            list_.push_back(eth);
+            return Select(std::move(eth));
+        }
         auto& index = Index();
         if (const auto* named = index.Find(driver)) return Select(named->last());
         auto eth = ModelAccess::NewEth(std::string(driver), names_.get());
@@ -169,6 +180,8 @@ class ParameterStep {
     std::shared_ptr<IPInfo> last_;
     std::vector<std::string_view> pieces_;
     std::vector<std::string_view> kv_;
+    static constexpr int kScans = 4;
+    int scans_ = 0;
     DriverIndex<std::shared_ptr<EthInfo>> byDriver_;
     bool indexed_ = false;
     EthList removed_;

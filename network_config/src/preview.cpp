@@ -17,17 +17,17 @@ namespace Linkplan {
 using namespace detail;
 
 std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::string_view strNode) {
-    auto paths = [&] { return NodePaths(cfg.strINtimeCfg, strNode, cfg.strEtc); };
-    return GuardMemory(
-        [&] { return env::NativePath(paths().etcDir); },
-        [&] {
-            std::vector<PlannedFile> files;
-            for (auto& step : PlanWrite(cfg, paths())) {
-                if (step.refusal.empty())
-                    files.push_back({env::NativePath(step.path), std::move(step.bytes)});
-            }
-            return files;
-        });
+    const auto paths = [&] { return NodePaths(cfg.strINtimeCfg, strNode, cfg.strEtc); };
+    const auto where = [&] { return env::NativePath(paths().etcDir); };
+    return GuardMemory(where, [&] {
+        const NodePaths at = paths();
+        std::vector<PlannedFile> files;
+        for (const auto& step : PlanWrite(cfg, at)) {
+            if (step.refusal.empty())
+                files.push_back({env::NativePath(at.File(step.name)), std::string(step.bytes())});
+        }
+        return files;
+    });
 }
 
 namespace {

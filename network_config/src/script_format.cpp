@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "env.h"
 #include "text_rules.h"
+#include "unicode.h"
 
 namespace Linkplan::detail {
 
@@ -130,13 +132,13 @@ void Generate(const EthList& list, Sink& out) {
     }
 }
 
-std::size_t LineCount(const EthList& list) {
+}  // namespace
+
+std::size_t ScriptLineCount(const EthList& list) {
     std::size_t lines = 10 + list.size();
     for (const auto& eth : list) lines += eth->IPs.size() + (eth->blDHCP ? 1 : 0);
     return lines;
 }
-
-}  // namespace
 
 LineKind Recognise(std::string_view line) {
     // The rules' words begin with different letters (but for the two "i"
@@ -163,18 +165,22 @@ LineKind Recognise(std::string_view line) {
 
 std::vector<std::string> ScriptLines(const EthList& list) {
     std::vector<std::string> lines;
-    lines.reserve(LineCount(list));
+    lines.reserve(ScriptLineCount(list));
     LinesSink out(lines);
     Generate(list, out);
     return lines;
 }
 
-std::string ScriptBytes(const EthList& list) {
+std::string ScriptBytes(const EthList& list, bool* ascii) {
     // Lines average well under 64 bytes; a longer script grows the buffer a
     // few times, which costs less than measuring every line first.
-    TextSink out(64 * LineCount(list));
+    TextSink out(64 * ScriptLineCount(list));
     Generate(list, out);
-    return TextToAnsiBytes(out.Take());
+    std::string text = out.Take();
+    // ASCII encodes to itself; only other text needs the code page.
+    const bool plain = IsAscii(text);
+    if (ascii != nullptr) *ascii = plain;
+    return plain ? text : env::Utf8ToAnsi(text);
 }
 
 }  // namespace Linkplan::detail

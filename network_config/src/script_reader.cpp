@@ -161,6 +161,8 @@ void ParseScriptText(std::string_view text, EthList& list, const std::string& so
                      std::vector<std::string>* lines) {
     ScriptParser parser(list, source);
     std::size_t number = 0;
+    // Lines average well over 32 bytes: room for all of them at once mostly.
+    if (lines != nullptr) lines->reserve(lines->size() + text.size() / 32 + 1);
     try {
         ForEachLine(text, [&](std::string_view line) {
             if (lines != nullptr) lines->emplace_back(line);

@@ -1,10 +1,15 @@
 #include "write_plan.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "dhcp_file.h"
 #include "env.h"
 #include "host_files.h"
 #include "messages.h"
 #include "model_access.h"
+#include "text_rules.h"
 #include "unicode.h"
 
 namespace Linkplan::detail {
@@ -71,6 +76,32 @@ void CheckValues(const EthList& list, bool namesWritten) {
     }
 }
 
+// Whether the script's bytes hold no line break or NUL of a value: exactly
+// the CR and LF of its lines' ends, and no NUL. One pass over the bytes
+// instead of one over every value: the values are looked at one by one only
+// when this finds something.
+bool CleanScript(std::string_view bytes, std::size_t lines) {
+    const char* const data = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t cr = 0;
+    std::size_t lf = 0;
+    std::size_t nul = 0;
+    auto count = [&](char c) {
+        cr += c == '\r' ? 1 : 0;
+        lf += c == '\n' ? 1 : 0;
+        nul += c == '\0' ? 1 : 0;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        for (std::uint64_t marks = BytesBelow(word, 0x0E); marks != 0; marks &= marks - 1)
+            count(data[i + static_cast<std::size_t>(std::countr_zero(marks) / 8)]);
+    }
+    for (; i < n; ++i) count(data[i]);
+    return cr == lines && lf == lines && nul == 0;
+}
+
 // A driver name that would place its DHCP client file outside the etc
 // directory.
 bool LeavesDirectory(std::string_view driver) {
@@ -96,42 +127,49 @@ std::vector<WriteStep> PlanWrite(const NetCfg& cfg, const NodePaths& paths) {
     }
     const EthList& list = *cfg.liaEth;
     CheckRecords(list);
-    std::string sysctl0 = paths.File("sysctl0.cfg");
-    const bool namesWritten = !list.empty() && ModelAccess::Sysctl0Unread(cfg) != sysctl0;
-    CheckValues(list, namesWritten);
+    const bool namesWritten =
+        !list.empty() && ModelAccess::Sysctl0Unread(cfg) != paths.File("sysctl0.cfg");
+    // The script holds every value checked but the names of sysctl0.cfg; a
+    // script that is all ASCII holds no driver name outside the code page.
+    bool ascii = false;
+    std::string script = ScriptBytes(list, &ascii);
+    const bool clean = CleanScript(script, ScriptLineCount(list));
+    const EthInfo* first = list.empty() ? nullptr : list.front().get();
+    if (!clean || !ascii ||
+        (namesWritten && (BreaksLine(first->strHost) || BreaksLine(first->strDomain))))
+        CheckValues(list, namesWritten);
 
     std::vector<WriteStep> steps;
     std::size_t dhcp = 0;
     for (const auto& eth : list) dhcp += eth->blDHCP ? 1 : 0;
     steps.reserve(dhcp + 3);
+    auto step = [&](std::string name, std::string bytes, std::string refusal) {
+        steps.push_back({std::move(name), std::move(bytes), nullptr, std::move(refusal)});
+    };
     for (const auto& eth : list) {
         // The script names every client file, also one that cannot be
         // written.
         if (!eth->blDHCP) continue;
-        std::string path = paths.File(eth->strDriver + ".dhc");
         if (LeavesDirectory(eth->strDriver)) {
-            steps.push_back(
-                {std::move(path),
-                 {},
-                 "the driver name " + Quote(eth->strDriver) + " holds \"/\", \"\\\" or \":\""});
+            step(eth->strDriver + ".dhc", {},
+                 "the driver name " + Quote(eth->strDriver) + " holds \"/\", \"\\\" or \":\"");
             continue;
         }
-        steps.push_back({std::move(path), DhcpFileBytes(), {}});
+        steps.push_back({eth->strDriver + ".dhc", {}, &DhcpFileBytes(), {}});
     }
     // The reader fills the first interface from sysctl0.cfg, so the file is
     // written from the first interface: the names read are the names written.
     // A sysctl0.cfg that the read found but could not read holds names that
     // this model does not know: it is left as it is.
     if (namesWritten) {
-        steps.push_back({std::move(sysctl0), Sysctl0Bytes(*list.front()), {}});
+        step("sysctl0.cfg", Sysctl0Bytes(*list.front()), {});
     } else if (!list.empty()) {
-        steps.push_back({std::move(sysctl0),
-                         {},
-                         "it could not be read when the node was read, so the host and domain "
-                         "name it holds are not known"});
+        step("sysctl0.cfg", {},
+             "it could not be read when the node was read, so the host and domain name it holds "
+             "are not known");
     }
-    steps.push_back({paths.File("sysctl.cfg"), SysctlBytes(), {}});
-    steps.push_back({paths.File(cfg.strNet7CfgFile), ScriptBytes(list), {}});
+    steps.push_back({"sysctl.cfg", {}, &SysctlBytes(), {}});
+    step(cfg.strNet7CfgFile, std::move(script), {});
     return steps;
 }
 

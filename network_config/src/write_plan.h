@@ -5,6 +5,7 @@
 // them. The writer and the preview of a write share it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Linkplan/net_cfg.h"
@@ -13,12 +14,16 @@
 
 namespace Linkplan::detail {
 
-// One file of a write: its path as composed and its bytes, or the reason it
-// is not written.
+// One file of a write: its name in the etc directory and its bytes, or the
+// reason it is not written. The bytes of a file that is the same for every
+// interface are shared, not copied.
 struct WriteStep {
-    std::string path;
-    std::string bytes;
+    std::string name;
+    std::string owned;                    // bytes made for this write
+    const std::string* shared = nullptr;  // or bytes made once
     std::string refusal;
+
+    std::string_view bytes() const { return shared != nullptr ? *shared : owned; }
 };
 
 // Raises Error for a null record in the list: an interface, or an address of
