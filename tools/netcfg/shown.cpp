@@ -46,10 +46,8 @@ std::string Shown(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         const std::size_t len = SequenceLength(text, i);
-        if (len == 0) {
-            Byte(out, b);
-            ++i;
-        } else if (len == 1 && (b < 0x20 || b == 0x7F)) {
+        if (len == 0 || (len == 1 && (b < 0x20 || b == 0x7F))) {
+            // Not valid UTF-8, or a C0 control or DEL.
             Byte(out, b);
             ++i;
         } else if (len == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
