@@ -39,6 +39,20 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+// A new file temp with the bytes, flushed, then moved over target.
+bool WriteThenMove(const std::wstring& temp, const std::wstring& target, std::string_view bytes,
+                   DWORD attributes) {
+    const HANDLE file =
+        ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
+    ok = ::CloseHandle(file) && ok;
+    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) ::DeleteFileW(temp.c_str());
+    return ok;
+}
+
 std::wstring UniqueSuffix() {
     static std::atomic<unsigned> counter{0};
     return std::to_wstring(counter.fetch_add(1) + 1);
@@ -92,16 +106,8 @@ bool BaselineReplace(const std::string& path, std::string_view bytes) {
            target[cut - 1] != L':') {
         --cut;
     }
-    const std::wstring temp = target.substr(0, cut) + L".linkplan-" + UniqueSuffix() + L".tmp";
-    const HANDLE file =
-        ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, keep, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
-    ok = ::CloseHandle(file) && ok;
-    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) ::DeleteFileW(temp.c_str());
-    return ok;
+    return WriteThenMove(target.substr(0, cut) + L".linkplan-" + UniqueSuffix() + L".tmp", target,
+                         bytes, keep);
 }
 
 }  // namespace
@@ -117,16 +123,7 @@ bool PlainRead(const std::string& path, std::string& bytes) { return BaselineRea
 
 bool PlainSafeWrite(const std::string& path, std::string_view bytes) {
     const std::wstring target = Widen(path);
-    const std::wstring temp = target + L".tmp";
-    const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
-    ok = ::CloseHandle(file) && ok;
-    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) ::DeleteFileW(temp.c_str());
-    return ok;
+    return WriteThenMove(target + L".tmp", target, bytes, FILE_ATTRIBUTE_NORMAL);
 }
 
 // Windows has no file system in memory of its own; under Wine, a Unix

@@ -56,14 +56,16 @@ void BM_Cycle(benchmark::State& state) {
     SetCounters(state, node);
 }
 
-void BM_FileCalls(benchmark::State& state) {
+// A baseline: run(plan, buffer) once per iteration.
+template <bool (*run)(const CyclePlan&, std::string&)>
+void Baseline(benchmark::State& state) {
     Node* found = GetNode(state);
     if (found == nullptr) return;
     Node& node = *found;
     std::string buffer;
     for (auto _ : state) {
-        if (!RunBaseline(node.plan, buffer)) {
-            state.SkipWithError("baseline file-system call failed");
+        if (!run(node.plan, buffer)) {
+            state.SkipWithError("a file-system call of the baseline failed");
             break;
         }
         benchmark::DoNotOptimize(buffer.data());
@@ -71,20 +73,8 @@ void BM_FileCalls(benchmark::State& state) {
     SetCounters(state, node);
 }
 
-void BM_PlainSafeWrites(benchmark::State& state) {
-    Node* found = GetNode(state);
-    if (found == nullptr) return;
-    Node& node = *found;
-    std::string buffer;
-    for (auto _ : state) {
-        if (!RunPlainSafeWrites(node.plan, buffer)) {
-            state.SkipWithError("plain safe write failed");
-            break;
-        }
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    SetCounters(state, node);
-}
+void BM_FileCalls(benchmark::State& state) { Baseline<RunBaseline>(state); }
+void BM_PlainSafeWrites(benchmark::State& state) { Baseline<RunPlainSafeWrites>(state); }
 
 void Shapes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"interfaces", "addresses"});

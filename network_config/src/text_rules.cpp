@@ -14,32 +14,46 @@ bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
-void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
-    out.clear();
+namespace {
+
+// Calls piece(view) for each piece of text cut at sep, in order, until it
+// returns false. Eight bytes at a time on little-endian machines, where the
+// lowest mark is the first byte in memory; pieces are short, so a search call
+// per piece would cost more than the scan.
+template <typename Piece>
+void ForEachPiece(std::string_view text, char sep, Piece&& piece) {
     const char* const data = text.data();
     const std::size_t n = text.size();
     std::size_t start = 0;
+    auto cut = [&](std::size_t at) {
+        const bool more = piece(std::string_view(data + start, at - start));
+        start = at + 1;
+        return more;
+    };
     std::size_t i = 0;
-    // Eight bytes at a time on little-endian machines, where the lowest mark
-    // is the first byte in memory; pieces are short, so a search call per
-    // piece would cost more than the scan.
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 8 <= n; i += 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, data + i, sizeof word);
             for (std::uint64_t marks = MatchingBytes(word, sep); marks != 0; marks &= marks - 1) {
-                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marks) / 8);
-                out.emplace_back(data + start, at - start);
-                start = at + 1;
+                if (!cut(i + static_cast<std::size_t>(std::countr_zero(marks) / 8))) return;
             }
         }
     }
     for (; i < n; ++i) {
-        if (data[i] != sep) continue;
-        out.emplace_back(data + start, i - start);
-        start = i + 1;
+        if (data[i] == sep && !cut(i)) return;
     }
-    out.emplace_back(data + start, n - start);
+    piece(std::string_view(data + start, n - start));
+}
+
+}  // namespace
+
+void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
+    out.clear();
+    ForEachPiece(text, sep, [&](std::string_view piece) {
+        out.push_back(piece);
+        return true;
+    });
 }
 
 std::vector<std::string_view> Split(std::string_view text, char sep) {
@@ -49,32 +63,12 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
 }
 
 std::size_t SplitFirst(std::string_view text, char sep, std::string_view* out, std::size_t max) {
-    if (max == 0) return 0;
-    const char* const data = text.data();
-    const std::size_t n = text.size();
     std::size_t count = 0;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    // Eight bytes at a time, as Split; it stops at the last piece wanted.
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, data + i, sizeof word);
-            for (std::uint64_t marks = MatchingBytes(word, sep); marks != 0; marks &= marks - 1) {
-                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marks) / 8);
-                out[count++] = std::string_view(data + start, at - start);
-                start = at + 1;
-                if (count == max) return count;
-            }
-        }
-    }
-    for (; i < n; ++i) {
-        if (data[i] != sep) continue;
-        out[count++] = std::string_view(data + start, i - start);
-        start = i + 1;
-        if (count == max) return count;
-    }
-    out[count++] = std::string_view(data + start, n - start);
+    if (max == 0) return count;
+    ForEachPiece(text, sep, [&](std::string_view piece) {
+        out[count++] = piece;
+        return count < max;
+    });
     return count;
 }
 
