@@ -4,10 +4,8 @@
 // letter with its colon is dropped, so "C:\ProgramData\X\" maps to
 // "/ProgramData/X/". The ANSI code page is Windows-1252.
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <syslog.h>
@@ -27,71 +25,14 @@
 
 #include "codepage_1252.h"
 #include "env.h"
+#include "posix_files.h"
 #include "temp_name.h"
 
 namespace Linkplan::detail::env {
 
+using namespace posix;
+
 namespace {
-
-IoStatus Failure(IoStatus::Code code, const std::string& native, int err) {
-    return {code, native + ": " + std::system_category().message(err)};
-}
-
-IoStatus Failure(const std::string& native, int err) {
-    return Failure(IoStatus::Code::kFailed, native, err);
-}
-
-IoStatus::Code CodeOf(int err) {
-    return err == ENOENT ? IoStatus::Code::kMissing : IoStatus::Code::kFailed;
-}
-
-// What a file is, for a message about one that is not a regular file.
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISLNK(mode)) return "a symbolic link";
-    return "of an unknown kind";
-}
-
-IoStatus NotRegular(const std::string& native, mode_t mode, const char* outcome) {
-    return {IoStatus::Code::kFailed,
-            native + ": not a regular file (" + KindOf(mode) + "): " + outcome};
-}
-
-// Closes a descriptor when it goes out of scope.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // The state of the temporary names' random bits: seeded once from the
 // system, then stepped by a counter and mixed (splitmix64), so that a write
@@ -406,56 +347,6 @@ IoStatus CreateDirectories(const std::string& path, bool* created) {
     if (::stat(native.c_str(), &st) != 0) return Failure(native, errno);
     if (!S_ISDIR(st.st_mode)) return Failure(native, ENOTDIR);
     return {};
-}
-
-IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names) {
-    if (HoldsNul(path)) return NulInPath(path);
-    const std::string native = NativePath(path);
-    names.clear();
-    DIR* d = ::opendir(native.c_str());
-    if (d == nullptr) return Failure(CodeOf(errno), native, errno);
-    while (const dirent* entry = ::readdir(d)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    ::closedir(d);
-    return {};
-}
-
-IoStatus RemoveFile(const std::string& path) {
-    if (HoldsNul(path)) return NulInPath(path);
-    const std::string native = NativePath(path);
-    if (::unlink(native.c_str()) != 0) return Failure(CodeOf(errno), native, errno);
-    return {};
-}
-
-IoStatus TryLockFile(const std::string& path, std::intptr_t& handle, bool& busy) {
-    busy = false;
-    if (HoldsNul(path)) return NulInPath(path);
-    const std::string native = NativePath(path);
-    // Read-only is enough for flock, and lets a lock file that another user
-    // made be used. Never through a link, never blocking on a FIFO.
-    Fd fd(::open(native.c_str(),
-                 O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666));
-    if (fd.get() < 0) return Failure(CodeOf(errno), native, errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return Failure(native, errno);
-    if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not used as a lock");
-    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) continue;
-        if (errno == EWOULDBLOCK) {
-            busy = true;
-            return {};
-        }
-        return Failure(native, errno);
-    }
-    handle = fd.release();
-    return {};
-}
-
-void UnlockFile(std::intptr_t handle) {
-    // Closing the descriptor releases the lock.
-    if (handle >= 0) ::close(static_cast<int>(handle));
 }
 
 void DebugOutput(std::string_view line) {

@@ -23,102 +23,13 @@
 
 #include "env.h"
 #include "temp_name.h"
+#include "win32_files.h"
 
 namespace Linkplan::detail::env {
 
+using namespace win32;
+
 namespace {
-
-int CheckedLength(std::size_t size) {
-    if (size > static_cast<std::size_t>(INT_MAX)) throw std::length_error("text too long");
-    return static_cast<int>(size);
-}
-
-std::wstring Widen(std::string_view bytes, UINT codePage) {
-    if (bytes.empty()) return {};
-    const int length = CheckedLength(bytes.size());
-    const int needed = ::MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
-    if (needed <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), needed);
-    return wide;
-}
-
-std::wstring Widen(std::string_view utf8) { return Widen(utf8, CP_UTF8); }
-
-std::string Narrow(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int length = CheckedLength(wide.size());
-    const int needed =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) return {};
-    std::string utf8(static_cast<std::size_t>(needed), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), needed, nullptr, nullptr);
-    return utf8;
-}
-
-// The system's text for an error code as one line: FormatMessageW ends its
-// texts with CR LF, and a few hold line breaks inside.
-std::string SystemMessage(DWORD err) {
-    wchar_t buffer[1024];
-    const DWORD n =
-        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err,
-                         0, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
-    std::wstring text(buffer, n);
-    for (wchar_t& c : text) {
-        if (c == L'\r' || c == L'\n') c = L' ';
-    }
-    while (!text.empty() && text.back() == L' ') text.pop_back();
-    if (text.empty()) return "error " + std::to_string(err);
-    return Narrow(text);
-}
-
-IoStatus Failure(IoStatus::Code code, const std::string& path, DWORD err) {
-    return {code, path + ": " + SystemMessage(err)};
-}
-
-IoStatus Failure(const std::string& path, DWORD err) {
-    return Failure(IoStatus::Code::kFailed, path, err);
-}
-
-IoStatus::Code CodeOf(DWORD err) {
-    return err == ERROR_PATH_NOT_FOUND || err == ERROR_FILE_NOT_FOUND ? IoStatus::Code::kMissing
-                                                                      : IoStatus::Code::kFailed;
-}
-
-IoStatus NotRegular(const std::string& path, const char* kind, const char* outcome) {
-    return {IoStatus::Code::kFailed, path + ": not a regular file (" + kind + "): " + outcome};
-}
-
-// Closes a handle when it goes out of scope.
-class Handle {
-  public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Close(); }
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-    HANDLE get() const { return h_; }
-    void Release() { h_ = INVALID_HANDLE_VALUE; }
-    bool Close() {
-        if (!valid()) return true;
-        const BOOL ok = ::CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-        return ok != FALSE;
-    }
-
-  private:
-    HANDLE h_;
-};
-
-bool WriteAll(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
 
 // Bits that differ between calls, processes and moments; a clash only costs
 // another attempt.
@@ -135,8 +46,6 @@ std::uint64_t UniqueBits() {
     mix ^= mix >> 32;
     return mix;
 }
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool IsDirectory(const std::wstring& path) {
     const DWORD attrs = ::GetFileAttributesW(path.c_str());
@@ -339,65 +248,6 @@ IoStatus CreateDirectories(const std::string& path, bool* created) {
     }
     if (!IsDirectory(wide)) return Failure(path, ERROR_PATH_NOT_FOUND);
     return {};
-}
-
-IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names) {
-    if (HoldsNul(path)) return NulInPath(path);
-    names.clear();
-    std::wstring pattern = Widen(path);
-    if (!pattern.empty() && !IsSeparator(pattern.back())) pattern += L'\\';
-    pattern += L'*';
-    WIN32_FIND_DATAW found{};
-    HANDLE find = ::FindFirstFileW(pattern.c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) {
-        const DWORD err = ::GetLastError();
-        if (err == ERROR_FILE_NOT_FOUND) return {};
-        return Failure(CodeOf(err), path, err);
-    }
-    do {
-        const std::wstring_view name = found.cFileName;
-        if (name != L"." && name != L"..") names.push_back(Narrow(name));
-    } while (::FindNextFileW(find, &found));
-    const DWORD err = ::GetLastError();
-    ::FindClose(find);
-    if (err != ERROR_NO_MORE_FILES) return Failure(path, err);
-    return {};
-}
-
-IoStatus RemoveFile(const std::string& path) {
-    if (HoldsNul(path)) return NulInPath(path);
-    if (!::DeleteFileW(Widen(path).c_str())) {
-        const DWORD err = ::GetLastError();
-        return Failure(CodeOf(err), path, err);
-    }
-    return {};
-}
-
-// The lock is the open file itself: no sharing, so every other open of it
-// fails with a sharing violation until the handle is closed.
-IoStatus TryLockFile(const std::string& path, std::intptr_t& handle, bool& busy) {
-    busy = false;
-    if (HoldsNul(path)) return NulInPath(path);
-    HANDLE raw = ::CreateFileW(Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (raw == INVALID_HANDLE_VALUE) {
-        const DWORD err = ::GetLastError();
-        if (err == ERROR_SHARING_VIOLATION) {
-            busy = true;
-            return {};
-        }
-        return Failure(CodeOf(err), path, err);
-    }
-    Handle file(raw);
-    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
-        return NotRegular(path, "a device or a pipe", "not used as a lock");
-    handle = reinterpret_cast<std::intptr_t>(raw);
-    file.Release();
-    return {};
-}
-
-void UnlockFile(std::intptr_t handle) {
-    if (handle != -1 && handle != 0) ::CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
 void DebugOutput(std::string_view line) { ::OutputDebugStringW(Widen(line).c_str()); }
