@@ -180,7 +180,8 @@ std::string ScriptBytes(const EthList& list, bool* ascii) {
     // ASCII encodes to itself; only other text needs the code page.
     const bool plain = IsAscii(text);
     if (ascii != nullptr) *ascii = plain;
-    return plain ? text : env::Utf8ToAnsi(text);
+    if (plain) return text;
+    return env::Utf8ToAnsi(text);
 }
 
 }  // namespace Linkplan::detail
