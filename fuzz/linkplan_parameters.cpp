@@ -3,7 +3,8 @@
 //
 // After the step, only Error may have been raised, and what the step did
 // before it stays. The write must raise Error, touching no file, exactly when
-// a value holds CR, LF or NUL; otherwise it must write netload.cfg, and the
+// a value that a file would hold has CR, LF or NUL or a driver name cannot be
+// written in the script's code page; otherwise it must write netload.cfg, and the
 // node may then hold only its own files: netload.cfg, sysctl.cfg, sysctl0.cfg
 // when there is an interface, and a DHCP client file for each DHCP interface
 // whose driver name keeps it in the etc directory, with no temporary file
@@ -36,7 +37,7 @@ std::vector<std::string> Parameters(std::string_view bytes) {
 }
 
 struct Scan {
-    bool breaks = false;
+    bool refused = false;  // the write must raise Error
     bool blank = false;
     std::set<std::string> files;      // the files the write must leave
     std::set<std::string> longNames;  // DHCP client files that may be missing
@@ -46,17 +47,22 @@ Scan Expected(const NetCfg& cfg) {
     Scan scan;
     scan.files = {"netload.cfg", "sysctl.cfg"};
     if (!cfg.liaEth->empty()) scan.files.insert("sysctl0.cfg");
-    for (const auto& eth : *cfg.liaEth) {
-        std::vector<std::string_view> values = {eth->strDriver, eth->RouteV4(), eth->strHost,
-                                                eth->strDomain};
+    for (std::size_t i = 0; i < cfg.liaEth->size(); ++i) {
+        const auto& eth = (*cfg.liaEth)[i];
+        // The values that reach a file: sysctl0.cfg holds the first
+        // interface's names alone.
+        std::vector<std::string_view> values = {eth->strDriver, eth->RouteV4()};
+        if (i == 0) values.insert(values.end(), {eth->strHost, eth->strDomain});
         for (const auto& ip : eth->IPs) values.insert(values.end(), {ip->IP4(), ip->NetMask()});
         for (std::string_view v : values) {
-            scan.breaks = scan.breaks || BreaksLine(v);
+            scan.refused = scan.refused || BreaksLine(v);
             scan.blank = scan.blank || v.find(' ') != std::string_view::npos;
         }
-        // A name too long for the file system (with the temporary file's
-        // dot and suffix) cannot be written; that is not the library's fault.
-        if (eth->strDriver.size() + 4 + 12 > 255)
+        // A driver name that the script's code page cannot hold is refused.
+        scan.refused = scan.refused || !FitsAnsi(eth->strDriver);
+        // A name too long for the file system cannot be written; that is not
+        // the library's fault.
+        if (eth->strDriver.size() + 4 > 255)
             scan.longNames.insert(eth->strDriver + ".dhc");
         else if (eth->blDHCP && eth->strDriver.find_first_of("/\\:") == std::string::npos)
             scan.files.insert(eth->strDriver + ".dhc");
@@ -87,11 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         written = cfg.fnWrite_Net7Cfg("N", remnant);
     } catch (const Error&) {
-        Expect(scan.breaks, "the write raised Error for a model without a line break or NUL");
+        Expect(scan.refused, "the write raised Error for a model it can write");
         Expect(!fs::exists(root / "N"), "the refused write touched the node");
         return 0;
     }
-    Expect(!scan.breaks, "a value with a line break or NUL was written");
+    Expect(!scan.refused, "a model that the write must refuse was written");
     Expect(written, "netload.cfg was not written");
     Expect(remnant == !cfg.liaEth->empty(),
            "blRemnant does not tell whether there is an interface");

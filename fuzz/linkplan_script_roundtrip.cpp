@@ -15,9 +15,10 @@
 //   interface list line skips such pieces as its own words;
 // - two interfaces of the same driver name: every address line goes to every
 //   interface of that name and the DHCP line to the first;
-// - a value holding CR, LF or NUL: the writer refuses the whole model (checked
-//   here: it must raise Error);
-// - a value holding a character outside Windows-1252 (possible after a
+// - a written value holding CR, LF or NUL, or a driver name outside
+//   Windows-1252: the writer refuses the whole model (checked here: it must
+//   raise Error);
+// - another value holding a character outside Windows-1252 (possible after a
 //   byte-order mark): the script is written in that code page, so it comes
 //   back as "?";
 // - an IPv6 line with an empty address: an entry is IPv6 exactly when its
@@ -51,29 +52,38 @@ bool StartsAsListWord(std::string_view driver) {
 // must refuse is checked for that here.
 bool Carried(const NetCfg& cfg) {
     std::set<std::string> drivers;
-    bool breaks = false;
+    bool refused = false;
     bool carried = true;
-    for (const auto& eth : *cfg.liaEth) {
+    for (std::size_t i = 0; i < cfg.liaEth->size(); ++i) {
+        const auto& eth = (*cfg.liaEth)[i];
         const std::string& d = eth->strDriver;
         if (d.find(' ') != std::string::npos || StartsAsListWord(d) || !drivers.insert(d).second)
             carried = false;
-        std::vector<std::string_view> values = {d, eth->RouteV4(), eth->strHost, eth->strDomain};
+        if (!FitsAnsi(d)) refused = true;
+        // The values that reach a file: sysctl0.cfg holds the first
+        // interface's names, an IPv6 entry is written with its address alone.
+        std::vector<std::string_view> values = {d, eth->RouteV4()};
+        if (i == 0) values.insert(values.end(), {eth->strHost, eth->strDomain});
         for (const auto& ip : eth->IPs) {
-            values.insert(values.end(), {ip->IP4(), ip->NetMask(), ip->IP6()});
+            if (ip->IP6().empty()) {
+                values.insert(values.end(), {ip->IP4(), ip->NetMask()});
+            } else {
+                values.push_back(ip->IP6());
+            }
             if (ip->IP6().empty() && ip->IP4().empty() && ip->NetMask().empty()) carried = false;
         }
         for (std::string_view v : values) {
-            if (BreaksLine(v)) breaks = true;
+            if (BreaksLine(v)) refused = true;
             if (!FitsAnsi(v)) carried = false;
         }
     }
-    if (breaks) {
+    if (refused) {
         try {
             PreviewWrite(cfg, "N");
         } catch (const Error&) {
             return false;
         }
-        Finding("a value with a line break or NUL was written");
+        Finding("a model that the writer must refuse was written");
     }
     return carried;
 }
@@ -87,10 +97,12 @@ std::string Script(const NetCfg& cfg) {
 }
 
 bool Read(NetCfg& cfg, std::string_view bytes) {
-    cfg.aryNetload = BytesToLines(bytes, Fallback::kAnsi);
+    std::string decoded;
+    const std::string_view text = DecodedText(bytes, Fallback::kAnsi, decoded);
+    cfg.aryNetload.emplace();
     cfg.liaEth.emplace();
     try {
-        ParseScript(*cfg.aryNetload, *cfg.liaEth, "netload.cfg");
+        ParseScriptText(text, *cfg.liaEth, "netload.cfg", &*cfg.aryNetload);
     } catch (const Error&) {
         return false;
     }

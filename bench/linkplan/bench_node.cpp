@@ -69,14 +69,14 @@ std::string Describe(const Node& node) {
 
 // The reader gives the gateway to the first interface, so the first cycle
 // moves it; after that a cycle writes the same files again.
-std::unique_ptr<Node> MakeNode(const NodeRoot& root, int count) {
+std::unique_ptr<Node> MakeNode(const NodeRoot& root, int count, int addresses) {
     auto node = std::make_unique<Node>();
-    node->name = "node" + std::to_string(count);
+    node->name = "node" + std::to_string(count) + "x" + std::to_string(addresses);
     node->cfg.INtimeCfgPath((root.path() / "").string());
     node->cfg.DebugOutput(
         [n = node.get()](std::string_view line) { n->debugLines.emplace_back(line); });
     node->params.emplace({CycleParameter(count)});
-    node->cfg.liaEth = MakeInterfaces(count);
+    node->cfg.liaEth = MakeInterfaces(count, addresses);
     bool remnant = false;
     if (!node->cfg.fnWrite_Net7Cfg(node->name, remnant)) throw std::runtime_error(Describe(*node));
     node->debugLines.clear();
@@ -91,6 +91,7 @@ std::unique_ptr<Node> MakeNode(const NodeRoot& root, int count) {
         last = std::move(now);
     }
 
+    node->plan.dir = etc.string();
     node->plan.reads = {(etc / "netload.cfg").string(), (etc / "sysctl0.cfg").string()};
     for (const auto& eth : *node->cfg.liaEth) {
         if (!eth->blDHCP) continue;
@@ -107,8 +108,15 @@ bool RunBaseline(const CyclePlan& plan, std::string& buffer) {
     for (const auto& path : plan.reads) {
         if (!BaselineRead(path, buffer)) return false;
     }
+    return BaselineWrite(plan.dir, plan.writes);
+}
+
+bool RunPlainSafeWrites(const CyclePlan& plan, std::string& buffer) {
+    for (const auto& path : plan.reads) {
+        if (!PlainRead(path, buffer)) return false;
+    }
     for (const auto& file : plan.writes) {
-        if (!BaselineReplace(file.path, file.bytes)) return false;
+        if (!PlainSafeWrite(file.path, file.bytes)) return false;
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Linkplan/net_cfg.h"
+#include "bench_platform.h"
 
 namespace linkplan_bench {
 
@@ -35,13 +36,9 @@ class NodeRoot {
     std::optional<bool> inMemory_;
 };
 
-struct FileImage {
-    std::string path;  // file-system path
-    std::string bytes;
-};
-
 // What a cycle of one node reads and writes, in the library's order.
 struct CyclePlan {
+    std::string dir;                 // the etc directory
     std::vector<std::string> reads;  // netload.cfg, sysctl0.cfg
     std::vector<FileImage> writes;   // DHCP client files, sysctl0.cfg, sysctl.cfg, netload.cfg
 };
@@ -56,10 +53,11 @@ struct Node {
     CyclePlan plan;
 };
 
-// Writes the node of count interfaces into root, runs the cycle until its
-// files no longer change and records what a cycle reads and writes. Throws
-// std::runtime_error when the node cannot be made.
-std::unique_ptr<Node> MakeNode(const NodeRoot& root, int count);
+// Writes the node of count interfaces with the given number of addresses each
+// into root, runs the cycle until its files no longer change and records
+// what a cycle reads and writes. Throws std::runtime_error when the node
+// cannot be made.
+std::unique_ptr<Node> MakeNode(const NodeRoot& root, int count, int addresses = 4);
 
 // Read -> apply the node's parameter -> write; false when a step fails or
 // reports a debug line.
@@ -68,9 +66,15 @@ bool Cycle(Node& node);
 // The failure of a node's cycle with its debug lines.
 std::string Describe(const Node& node);
 
-// Runs the plan once through the platform's baseline calls; false when a
-// call fails.
+// Runs the plan once through the library's file-system calls (the files
+// replaced, the directory flushed once after the last); false when a call
+// fails.
 bool RunBaseline(const CyclePlan& plan, std::string& buffer);
+
+// Runs the plan once as plain safe writes: the two files read, then each
+// file written through a temporary file and renamed, with the directory
+// flushed after each; false when a call fails.
+bool RunPlainSafeWrites(const CyclePlan& plan, std::string& buffer);
 
 // The bytes written in one cycle.
 std::size_t BytesWritten(const CyclePlan& plan);

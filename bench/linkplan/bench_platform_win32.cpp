@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 
 #include "bench_platform.h"
 
@@ -38,18 +39,23 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+// A new file temp with the bytes, flushed, then moved over target.
+bool WriteThenMove(const std::wstring& temp, const std::wstring& target, std::string_view bytes,
+                   DWORD attributes) {
+    const HANDLE file =
+        ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
+    ok = ::CloseHandle(file) && ok;
+    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) ::DeleteFileW(temp.c_str());
+    return ok;
+}
+
 std::wstring UniqueSuffix() {
     static std::atomic<unsigned> counter{0};
-    LARGE_INTEGER now{};
-    ::QueryPerformanceCounter(&now);
-    unsigned long long mix = static_cast<unsigned long long>(now.QuadPart);
-    mix ^= static_cast<unsigned long long>(::GetCurrentProcessId()) << 20;
-    mix += 0x9E3779B97F4A7C15ull * (counter.fetch_add(1) + 1);
-    mix ^= mix >> 29;
-    static constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuv";
-    std::wstring s;
-    for (int k = 0; k < 6; ++k) s += kDigits[(mix >> (k * 5)) & 31];
-    return s;
+    return std::to_wstring(counter.fetch_add(1) + 1);
 }
 
 }  // namespace
@@ -59,6 +65,10 @@ bool BaselineRead(const std::string& path, std::string& bytes) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    if (::GetFileType(file) != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        return false;
+    }
     bytes.clear();
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(file, &size) && size.QuadPart > 0) {
@@ -79,6 +89,8 @@ bool BaselineRead(const std::string& path, std::string& bytes) {
     return ok;
 }
 
+namespace {
+
 bool BaselineReplace(const std::string& path, std::string_view bytes) {
     const std::wstring target = Widen(path);
     DWORD keep = FILE_ATTRIBUTE_NORMAL;
@@ -94,17 +106,24 @@ bool BaselineReplace(const std::string& path, std::string_view bytes) {
            target[cut - 1] != L':') {
         --cut;
     }
-    const std::wstring temp =
-        target.substr(0, cut) + L"." + target.substr(cut) + L"." + UniqueSuffix() + L".tmp";
-    const HANDLE file =
-        ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, keep, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
-    ok = ::CloseHandle(file) && ok;
-    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) ::DeleteFileW(temp.c_str());
-    return ok;
+    return WriteThenMove(target.substr(0, cut) + L".linkplan-" + UniqueSuffix() + L".tmp", target,
+                         bytes, keep);
+}
+
+}  // namespace
+
+bool BaselineWrite(const std::string&, const std::vector<FileImage>& files) {
+    for (const auto& file : files) {
+        if (!BaselineReplace(file.path, file.bytes)) return false;
+    }
+    return true;
+}
+
+bool PlainRead(const std::string& path, std::string& bytes) { return BaselineRead(path, bytes); }
+
+bool PlainSafeWrite(const std::string& path, std::string_view bytes) {
+    const std::wstring target = Widen(path);
+    return WriteThenMove(target + L".tmp", target, bytes, FILE_ATTRIBUTE_NORMAL);
 }
 
 // Windows has no file system in memory of its own; under Wine, a Unix

@@ -1,12 +1,16 @@
 // The read -> apply one parameter -> write cycle of NetCfg on generated nodes
-// in a tmpfs directory, and a baseline that makes the same file-system calls
-// with the same bytes and does nothing else.
+// in a tmpfs directory (1, 4, 100, 1000 and 10000 interfaces with 1, 4, 64
+// and 256 addresses each), and two baselines of the same nodes with the same
+// bytes: the library's file-system calls and nothing else, and the plain
+// safe writes anyone would make by hand. ratios.py runs them interleaved and
+// gives each shape's ratios.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "bench_node.h"
 
@@ -16,14 +20,15 @@ namespace {
 
 NodeRoot* g_root = nullptr;
 
-// The node of count interfaces, made on first use; null, with the benchmark
-// skipped, when it cannot be made.
+// The node of the benchmark's shape, made on first use; null, with the
+// benchmark skipped, when it cannot be made.
 Node* GetNode(benchmark::State& state) {
-    static std::map<int, std::unique_ptr<Node>> nodes;
+    static std::map<std::pair<int, int>, std::unique_ptr<Node>> nodes;
     const int count = static_cast<int>(state.range(0));
-    auto& slot = nodes[count];
+    const int addresses = static_cast<int>(state.range(1));
+    auto& slot = nodes[{count, addresses}];
     try {
-        if (!slot) slot = MakeNode(*g_root, count);
+        if (!slot) slot = MakeNode(*g_root, count, addresses);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return nullptr;
@@ -32,8 +37,10 @@ Node* GetNode(benchmark::State& state) {
 }
 
 void SetCounters(benchmark::State& state, const Node& node) {
+    const std::size_t bytes = BytesWritten(node.plan);
     state.counters["files_written"] = static_cast<double>(node.plan.writes.size());
-    state.counters["bytes_written"] = static_cast<double>(BytesWritten(node.plan));
+    state.counters["bytes_written"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
 void BM_Cycle(benchmark::State& state) {
@@ -49,14 +56,16 @@ void BM_Cycle(benchmark::State& state) {
     SetCounters(state, node);
 }
 
-void BM_Baseline(benchmark::State& state) {
+// A baseline: run(plan, buffer) once per iteration.
+template <bool (*run)(const CyclePlan&, std::string&)>
+void Baseline(benchmark::State& state) {
     Node* found = GetNode(state);
     if (found == nullptr) return;
     Node& node = *found;
     std::string buffer;
     for (auto _ : state) {
-        if (!RunBaseline(node.plan, buffer)) {
-            state.SkipWithError("baseline file-system call failed");
+        if (!run(node.plan, buffer)) {
+            state.SkipWithError("a file-system call of the baseline failed");
             break;
         }
         benchmark::DoNotOptimize(buffer.data());
@@ -64,15 +73,18 @@ void BM_Baseline(benchmark::State& state) {
     SetCounters(state, node);
 }
 
-BENCHMARK(BM_Cycle)->Arg(1)->Arg(4)->Arg(100)->Arg(1000)->UseRealTime()->Unit(
-    benchmark::kMicrosecond);
-BENCHMARK(BM_Baseline)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(100)
-    ->Arg(1000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+void BM_FileCalls(benchmark::State& state) { Baseline<RunBaseline>(state); }
+void BM_PlainSafeWrites(benchmark::State& state) { Baseline<RunPlainSafeWrites>(state); }
+
+void Shapes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"interfaces", "addresses"});
+    b->ArgsProduct({{1, 4, 100, 1000, 10000}, {1, 4, 64, 256}});
+    b->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Cycle)->Apply(Shapes);
+BENCHMARK(BM_FileCalls)->Apply(Shapes);
+BENCHMARK(BM_PlainSafeWrites)->Apply(Shapes);
 
 }  // namespace
 

@@ -6,9 +6,15 @@
 // put beside them:
 //   cycle/N      read -> apply one parameter -> write of a generated node of
 //                N interfaces (1, 4, 100, 1000) with 4 addresses each
-//   baseline/N   the same file-system calls with the same bytes, nothing else
+//   baseline/N   the library's file-system calls with the same bytes, nothing
+//                else
+//   plain/N      the plain safe writes of the same bytes: for each file a
+//                temporary file, write, fsync, close, rename, then the
+//                directory flushed
+//   text-before/N  the text round trip with every line a string of its own
 //   text/N       the script of N interfaces from memory into the model and
 //                back into bytes (100, 1000)
+//   params/N     the parameter step creating N interfaces (20000, 100000)
 // Each figure is the median time of one operation over N runs (7 unless
 // told), a run repeating the operation for about S seconds (0.2 unless
 // told). The nodes live where the benchmarks put them (LINKPLAN_BENCH_DIR,
@@ -21,11 +27,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_node.h"
+#include "node_model.h"
+#include "text_before.h"
 #include "text_script.h"
 
 namespace linkplan_bench {
@@ -116,6 +125,9 @@ int Run(const Settings& settings) {
         std::string buffer;
         figures[baseline] = Measure([&] { return RunBaseline(node->plan, buffer); }, settings);
         Print(baseline, figures[baseline]);
+        const std::string plain = Name("plain", count);
+        figures[plain] = Measure([&] { return RunPlainSafeWrites(node->plan, buffer); }, settings);
+        Print(plain, figures[plain]);
     }
     for (const int count : {100, 1000}) {
         const std::string& script = RoundTripScript(count);
@@ -130,14 +142,35 @@ int Run(const Settings& settings) {
                       static_cast<double>(script.size()) / figures[name].median / 1e6,
                       script.size());
         Print(name, figures[name], rate);
+        const std::string before = Name("text-before", count);
+        figures[before] =
+            Measure([&] { return RoundTripBefore(script).size() == script.size(); }, settings);
+        Print(before, figures[before], "every line a string of its own");
     }
 
-    std::printf("\ncycle/1000 / cycle/100   %6.2f  (target at most 12)\n",
-                figures["cycle/1000"].median / figures["cycle/100"].median);
-    std::printf("cycle/4 / baseline/4     %6.2f  (target at most 1.5)\n",
-                figures["cycle/4"].median / figures["baseline/4"].median);
+    for (const int count : {20000, 100000}) {
+        const auto params = std::optional<std::vector<std::string>>(CreatingParameters(count));
+        const std::string name = Name("params", count);
+        figures[name] = Measure(
+            [&] {
+                Linkplan::NetCfg cfg;
+                cfg.fnCheck_Parameter(params);
+                return cfg.liaEth->size() == static_cast<std::size_t>(count);
+            },
+            settings);
+        Print(name, figures[name], "new interfaces, one parameter each");
+    }
+
+    std::printf("\n");
+    for (const int count : {1, 4, 100, 1000}) {
+        std::printf("cycle/%-5d / plain/%-5d %6.2f  (target at most %s)\n", count, count,
+                    figures[Name("cycle", count)].median / figures[Name("plain", count)].median,
+                    count == 1000 ? "1.0" : "1.3");
+    }
+    std::printf("text-before/1000 / text/1000 %6.2f  (target at least 2)\n",
+                figures["text-before/1000"].median / figures["text/1000"].median);
     std::printf(
-        "text/1000                %6.1f MB/s  (target at least 100)\n",
+        "text/1000                %6.1f MB/s  (target at least 300)\n",
         static_cast<double>(RoundTripScript(1000).size()) / figures["text/1000"].median / 1e6);
     return 0;
 }

@@ -15,14 +15,15 @@ using Linkplan::detail::Fallback;
 
 const std::string kSource = "netload.cfg";
 
+}  // namespace
+
 EthList Parse(const std::string& script) {
     EthList list;
-    Linkplan::detail::ParseScript(Linkplan::detail::BytesToLines(script, Fallback::kAnsi), list,
-                                  kSource);
+    std::string decoded;
+    Linkplan::detail::ParseScriptText(
+        Linkplan::detail::DecodedText(script, Fallback::kAnsi, decoded), list, kSource);
     return list;
 }
-
-}  // namespace
 
 const std::string& RoundTripScript(int count) {
     static std::map<int, std::string> scripts;

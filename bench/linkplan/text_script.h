@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "node_model.h"
+
 namespace linkplan_bench {
 
 // The script of the node of count interfaces as the writer produces it once
@@ -15,7 +17,10 @@ namespace linkplan_bench {
 // that a round trip gives the same bytes. Made on first use and kept.
 const std::string& RoundTripScript(int count);
 
-// Bytes -> lines -> model -> bytes.
+// Bytes -> model, each line parsed in place as it is cut.
+EthList Parse(const std::string& script);
+
+// Bytes -> model -> bytes.
 std::string RoundTrip(const std::string& script);
 
 // Whether the round trip, and the line-by-line form of generating, give the

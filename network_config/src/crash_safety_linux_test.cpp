@@ -124,6 +124,9 @@ struct Start {
     bool oldNode;  // false: a new node without its etc directory
 };
 
+// Shown by its name in the test output.
+void PrintTo(const Start& c, std::ostream* os) { *os << c.name; }
+
 // The node's files before the write (none for a new node) and after it; the
 // model in node.cfg is the new one.
 class CrashSafety : public ::testing::TestWithParam<Start> {

@@ -4,22 +4,28 @@
 // one implementation file per platform (env_posix.cpp, env_win32.cpp).
 //
 // Paths are passed as the library composes them (Windows form, "\"
-// separators); each platform maps them onto its file system itself.
+// separators); each platform maps them onto its file system itself. A path
+// that holds a NUL character is never opened: every call given one fails
+// with kFailed and touches nothing.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "messages.h"
 
 namespace Linkplan::detail::env {
 
 struct IoStatus {
     enum class Code {
         kOk,
-        kMissingDirectory,  // a directory of the path does not exist
-        kFailed,            // any other reason: no access, a directory, locked, invalid
+        kMissing,  // the file, or a directory of its path, does not exist
+        kFailed,   // any other reason: no access, not a regular file, locked, invalid
     };
     Code code = Code::kOk;
-    // One line for the debug output: the path and the system's error text.
+    // One line for the debug output: the path and what went wrong.
     std::string description;
 
     bool ok() const { return code == Code::kOk; }
@@ -37,17 +43,63 @@ std::string UserName();
 // The path as the file system sees it; used in messages.
 std::string NativePath(const std::string& path);
 
-// Reads a whole file.
+// Reads a whole regular file. Anything else (a FIFO, a device, a directory)
+// is not read, so that nothing blocks: the failure names its kind.
 IoStatus ReadFile(const std::string& path, std::string& bytes);
 
-// Replaces (or creates) a file so that a crash leaves either the old or the
-// new content: a temporary file beside it, flushed to disk, renamed over it.
-// A file that is read-only is not replaced. An existing file keeps its
-// permission bits.
-IoStatus ReplaceFile(const std::string& path, std::string_view bytes);
+// The directory that the files of one write are replaced in, opened once: on
+// POSIX its descriptor, so that each file is found by its name alone and the
+// directory is flushed through it; on Windows its path.
+class Directory {
+  public:
+    Directory() = default;
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    ~Directory();
 
-// Creates a directory together with every missing directory above it.
-IoStatus CreateDirectories(const std::string& path);
+    // Opens the directory at path (composed, ending with a separator);
+    // kMissing when it, or a directory above it, does not exist.
+    IoStatus Open(const std::string& path);
+    bool IsOpen() const { return open_; }
+
+    // Replaces (or creates) the file named name in it so that a crash leaves
+    // either the old or the new content: a temporary file beside it
+    // (temp_name.h), flushed to disk, renamed over it. A read-only file, and
+    // anything that does not read as a regular file (a FIFO, a device, a
+    // directory, a link to one of them), is not replaced. A replaced regular
+    // file keeps its permission bits (never setuid, setgid or sticky) and,
+    // for a privileged process, its owner; a symbolic link is itself
+    // replaced, by a file made as a new one is, and what it points to is
+    // left alone. The directory is not flushed: see Sync.
+    IoStatus ReplaceFile(std::string_view name, std::string_view bytes);
+
+    // Makes the renames and creations of its entries durable; called once
+    // after the last file of a write.
+    IoStatus Sync();
+
+  private:
+    std::intptr_t handle_ = -1;
+    std::string path_;  // as the platform names it, ending with a separator
+    bool open_ = false;
+};
+
+// Creates a directory together with every missing directory above it, each
+// new one made durable in its parent; created, when given, tells whether any
+// was made.
+IoStatus CreateDirectories(const std::string& path, bool* created = nullptr);
+
+// The names of the entries of a directory (without "." and "..").
+IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names);
+
+// Removes a file.
+IoStatus RemoveFile(const std::string& path);
+
+// An exclusive lock on a lock file, created when missing: POSIX flock, on
+// Windows the file held open with no sharing. Never waits: busy tells that
+// another holder has it. handle is valid only when the status is ok and
+// busy is false.
+IoStatus TryLockFile(const std::string& path, std::intptr_t& handle, bool& busy);
+void UnlockFile(std::intptr_t handle);
 
 // The platform's debug output channel.
 void DebugOutput(std::string_view line);
@@ -56,5 +108,11 @@ void DebugOutput(std::string_view line);
 // encoding UTF-8 into it with "?" for what it cannot hold.
 std::string AnsiToUtf8(std::string_view bytes);
 std::string Utf8ToAnsi(std::string_view text);
+
+// The rule for paths with NUL, which both implementations apply first.
+inline bool HoldsNul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
+inline IoStatus NulInPath(const std::string& path) {
+    return {IoStatus::Code::kFailed, Quote(path) + ": the path holds a NUL character: not opened"};
+}
 
 }  // namespace Linkplan::detail::env

@@ -9,79 +9,134 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <syslog.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "codepage_1252.h"
 #include "env.h"
+#include "posix_files.h"
+#include "temp_name.h"
 
 namespace Linkplan::detail::env {
 
+using namespace posix;
+
 namespace {
 
-IoStatus Failure(IoStatus::Code code, const std::string& native, int err) {
-    return {code, native + ": " + std::system_category().message(err)};
+// The state of the temporary names' random bits: seeded once from the
+// system, then stepped by a counter and mixed (splitmix64), so that a write
+// asks the system for nothing to name its files. A forked child folds its
+// process id in, so that parent and child do not walk the same names; a
+// clash would only cost another attempt.
+std::atomic<std::uint64_t> g_randomState{0};
+
+void ForkedChild() {
+    const auto pid = static_cast<std::uint64_t>(::getpid());
+    g_randomState.fetch_xor((pid << 32) ^ pid);
 }
 
-IoStatus Failure(const std::string& native, int err) {
-    return Failure(IoStatus::Code::kFailed, native, err);
+std::uint64_t Seed() {
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        bits = static_cast<std::uint64_t>(now.tv_nsec) ^
+               (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+               (static_cast<std::uint64_t>(::getpid()) << 40);
+    }
+    ::pthread_atfork(nullptr, nullptr, ForkedChild);
+    return bits;
 }
 
-// Closes a descriptor when it goes out of scope.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
+std::uint64_t RandomBits() {
+    static const bool seeded = [] {
+        g_randomState = Seed();
+        return true;
+    }();
+    (void)seeded;
+    std::uint64_t z = g_randomState.fetch_add(0x9E3779B97F4A7C15ULL) + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
 
-  private:
-    int fd_;
+// Who the process is, as the file layer needs it, taken once per process:
+// the effective user and groups decide whether a file may be written and
+// whose it stays, the umask which bits a new file gets.
+struct Identity {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+    mode_t umask = 022;
+
+    bool InGroup(gid_t g) const {
+        return g == gid || std::find(groups.begin(), groups.end(), g) != groups.end();
+    }
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+mode_t ReadUmask() {
+    // Linux tells it without changing it; elsewhere it is set and put back.
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned value = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr)
+            found = std::sscanf(line, "Umask: %o", &value) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(value);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+const Identity& Me() {
+    static const Identity me = [] {
+        Identity id;
+        id.uid = ::geteuid();
+        id.gid = ::getegid();
+        const int n = ::getgroups(0, nullptr);
+        if (n > 0) {
+            id.groups.resize(static_cast<std::size_t>(n));
+            const int got = ::getgroups(n, id.groups.data());
+            id.groups.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
         }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+        id.umask = ReadUmask();
+        return id;
+    }();
+    return me;
 }
 
-std::string RandomSuffix() {
-    unsigned char raw[6] = {};
-    if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
-        const auto seed =
-            static_cast<unsigned long>(::getpid()) ^ reinterpret_cast<std::uintptr_t>(raw);
-        for (std::size_t k = 0; k < sizeof raw; ++k)
-            raw[k] = static_cast<unsigned char>(seed >> (k * 5));
-    }
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
-    std::string s;
-    for (unsigned char c : raw) s += kDigits[c & 31];
-    return s;
+// Whether the process may write a file of this mode and owner, as access()
+// would say for the effective user and groups: a privileged process may
+// write anything that has a write bit at all.
+bool MayWrite(const struct stat& st) {
+    const Identity& me = Me();
+    if ((st.st_mode & 0222) == 0) return false;
+    if (me.uid == 0) return true;
+    if (st.st_uid == me.uid) return (st.st_mode & S_IWUSR) != 0;
+    if (me.InGroup(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
 }
 
-void SyncDirectory(const std::string& dir) {
+// fsync of a directory; a file system that cannot flush directories
+// (EINVAL) has nothing to make durable.
+IoStatus SyncNativeDirectory(const std::string& dir) {
     Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.get() >= 0) ::fsync(d.get());
+    if (d.get() < 0) return Failure(CodeOf(errno), dir, errno);
+    if (::fsync(d.get()) != 0 && errno != EINVAL) return Failure(dir, errno);
+    return {};
 }
 
 }  // namespace
@@ -92,9 +147,13 @@ std::optional<std::string> GetVariable(const char* name) {
     return std::string(value);
 }
 
+// Taken once per process: every new interface asks for it.
 std::string ComputerName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) return {};
+    static const std::string name = [] {
+        char buffer[256] = {};
+        if (::gethostname(buffer, sizeof buffer - 1) != 0) return std::string();
+        return std::string(buffer);
+    }();
     return name;
 }
 
@@ -115,16 +174,11 @@ std::string LookUpUserName(uid_t uid) {
 }  // namespace
 
 // Every read of a node asks for the name, and the lookup goes through the
-// name service (opening and parsing the user database each time), so the
-// name is kept for the user the process runs as and looked up again only
-// when that user changes.
+// name service (opening and parsing the user database each time), so it is
+// taken once per process, for the user the process then runs as.
 std::string UserName() {
-    static std::mutex mutex;
-    static std::optional<std::pair<uid_t, std::string>> cached;
-    const uid_t uid = ::geteuid();
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (!cached || cached->first != uid) cached.emplace(uid, LookUpUserName(uid));
-    return cached->second;
+    static const std::string name = LookUpUserName(Me().uid);
+    return name;
 }
 
 std::string NativePath(const std::string& path) {
@@ -140,102 +194,154 @@ std::string NativePath(const std::string& path) {
 }
 
 IoStatus ReadFile(const std::string& path, std::string& bytes) {
+    if (HoldsNul(path)) return NulInPath(path);
     const std::string native = NativePath(path);
-    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return Failure(
-            errno == ENOENT ? IoStatus::Code::kMissingDirectory : IoStatus::Code::kFailed, native,
-            errno);
-    }
+    // Looked at before it is opened, so that opening a device has no effect
+    // of its own; looked at again once open, in case it was swapped. The
+    // open does not block on a FIFO put there in between.
     struct stat st {};
+    if (::stat(native.c_str(), &st) != 0) return Failure(CodeOf(errno), native, errno);
+    if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not read");
+    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) return Failure(CodeOf(errno), native, errno);
     if (::fstat(fd.get(), &st) != 0) return Failure(native, errno);
-    if (S_ISDIR(st.st_mode)) return Failure(native, EISDIR);
-    bytes.clear();
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[65536];
+    if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not read");
+    // Straight into the string, sized for what the file held when looked at;
+    // it grows if the file has grown since.
+    std::size_t size = 0;
+    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
     for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (size == bytes.size()) bytes.resize(2 * bytes.size());
+        const ssize_t n = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return Failure(native, errno);
         }
         if (n == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
     }
+    bytes.resize(size);
     return {};
 }
 
-IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
-    const std::string native = NativePath(path);
-    const std::size_t slash = native.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : native.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? native : native.substr(slash + 1);
+Directory::~Directory() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
 
-    struct stat old {};
-    const bool exists = ::stat(native.c_str(), &old) == 0;
-    if (exists) {
-        if (S_ISDIR(old.st_mode)) return Failure(native, EISDIR);
-        // A file without any write permission is read-only, also for a
-        // process that could override the bits: renaming over it would
-        // bypass the protection.
-        if ((old.st_mode & 0222) == 0 || ::access(native.c_str(), W_OK) != 0) {
-            return Failure(native, EACCES);
+IoStatus Directory::Open(const std::string& path) {
+    if (HoldsNul(path)) return NulInPath(path);
+    path_ = NativePath(path);
+    if (path_.empty() || path_.back() != '/') path_ += '/';
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Failure(CodeOf(errno), path_, errno);
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+    handle_ = fd;
+    open_ = true;
+    return {};
+}
+
+IoStatus Directory::ReplaceFile(std::string_view name, std::string_view bytes) {
+    const std::string file(name);
+    const int dir = static_cast<int>(handle_);
+    // The full path is made only for a message, keeping errno for it.
+    struct Native {
+        const std::string& dir;
+        const std::string& file;
+        operator std::string() const {
+            const int err = errno;
+            std::string path = dir + file;
+            errno = err;
+            return path;
         }
-    }
+    } const native{path_, file};
 
+    // Only what reads as a regular file is replaced. Bits and owner are kept
+    // from the entry itself, never from what a link points to: a link is
+    // replaced as a new file would be made.
+    struct stat old {};
+    const bool exists = ::fstatat(dir, file.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool keep = exists && S_ISREG(old.st_mode);
+    if (exists && !keep) {
+        struct stat target {};
+        const bool link = S_ISLNK(old.st_mode);
+        if (!link) return NotRegular(native, old.st_mode, "not replaced");
+        if (::fstatat(dir, file.c_str(), &target, 0) == 0 && !S_ISREG(target.st_mode))
+            return NotRegular(native, target.st_mode, "not replaced");
+    }
+    // A file without any write permission is read-only, also for a process
+    // that could override the bits: renaming over it would bypass the
+    // protection.
+    if (keep && !MayWrite(old)) return Failure(native, EACCES);
+
+    // Made with the old file's bits where it had some; the umask may take
+    // some of them, which fchmod then gives back.
+    const mode_t mode = keep ? (old.st_mode & 0777) : 0666;
     std::string temp;
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
-        temp = dir + "." + base + "." + RandomSuffix() + ".tmp";
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp = TempFileName(RandomBits());
+        raw = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (raw < 0 && errno != EEXIST) break;
     }
-    if (raw < 0) {
-        const int err = errno;
-        return Failure(err == ENOENT ? IoStatus::Code::kMissingDirectory : IoStatus::Code::kFailed,
-                       native, err);
-    }
+    if (raw < 0) return Failure(native, errno);
     Fd fd(raw);
     auto fail = [&](int err) {
         ::close(fd.release());
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         return Failure(native, err);
     };
-    if (exists) {
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return fail(errno);
+    if (keep) {
         // Keeping the owner only works for a privileged process; others
-        // already own what they create.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            [[maybe_unused]] int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
-        }
+        // already own what they create. The owner first: a change of owner
+        // may clear mode bits.
+        bool chowned = false;
+        if (old.st_uid != Me().uid || old.st_gid != Me().gid)
+            chowned = ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
+        if ((chowned || (mode & Me().umask) != 0) && ::fchmod(fd.get(), mode) != 0)
+            return fail(errno);
     }
     if (!WriteAll(fd.get(), bytes)) return fail(errno);
     if (::fsync(fd.get()) != 0) return fail(errno);
     if (::close(fd.release()) != 0) {
         const int err = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         return Failure(native, err);
     }
-    if (::rename(temp.c_str(), native.c_str()) != 0) {
+    if (::renameat(dir, temp.c_str(), dir, file.c_str()) != 0) {
         const int err = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         return Failure(native, err);
     }
-    SyncDirectory(dir);
     return {};
 }
 
-IoStatus CreateDirectories(const std::string& path) {
+// A file system that cannot flush directories (EINVAL) has nothing to make
+// durable.
+IoStatus Directory::Sync() {
+    if (::fsync(static_cast<int>(handle_)) != 0 && errno != EINVAL) return Failure(path_, errno);
+    return {};
+}
+
+IoStatus CreateDirectories(const std::string& path, bool* created) {
+    if (created != nullptr) *created = false;
+    if (HoldsNul(path)) return NulInPath(path);
     const std::string native = NativePath(path);
-    std::string prefix;
     std::size_t pos = 0;
     while (pos <= native.size()) {
         std::size_t next = native.find('/', pos);
         if (next == std::string::npos) next = native.size();
-        prefix = native.substr(0, next);
+        const std::string prefix = native.substr(0, next);
         pos = next + 1;
         if (prefix.empty() || prefix.back() == '/') continue;
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return Failure(prefix, errno);
+        if (::mkdir(prefix.c_str(), 0777) != 0) {
+            if (errno == EEXIST) continue;
+            return Failure(prefix, errno);
+        }
+        if (created != nullptr) *created = true;
+        // The new directory's entry in its parent.
+        const std::size_t slash = prefix.rfind('/');
+        const std::string parent = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+        if (auto synced = SyncNativeDirectory(parent); !synced.ok()) return synced;
     }
     struct stat st {};
     if (::stat(native.c_str(), &st) != 0) return Failure(native, errno);

@@ -22,116 +22,30 @@
 #include <stdexcept>
 
 #include "env.h"
+#include "temp_name.h"
+#include "win32_files.h"
 
 namespace Linkplan::detail::env {
 
+using namespace win32;
+
 namespace {
 
-int CheckedLength(std::size_t size) {
-    if (size > static_cast<std::size_t>(INT_MAX)) throw std::length_error("text too long");
-    return static_cast<int>(size);
-}
-
-std::wstring Widen(std::string_view bytes, UINT codePage) {
-    if (bytes.empty()) return {};
-    const int length = CheckedLength(bytes.size());
-    const int needed = ::MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
-    if (needed <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), needed);
-    return wide;
-}
-
-std::wstring Widen(std::string_view utf8) { return Widen(utf8, CP_UTF8); }
-
-std::string Narrow(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int length = CheckedLength(wide.size());
-    const int needed =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) return {};
-    std::string utf8(static_cast<std::size_t>(needed), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), needed, nullptr, nullptr);
-    return utf8;
-}
-
-// The system's text for an error code as one line: FormatMessageW ends its
-// texts with CR LF, and a few hold line breaks inside.
-std::string SystemMessage(DWORD err) {
-    wchar_t buffer[1024];
-    const DWORD n =
-        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err,
-                         0, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
-    std::wstring text(buffer, n);
-    for (wchar_t& c : text) {
-        if (c == L'\r' || c == L'\n') c = L' ';
-    }
-    while (!text.empty() && text.back() == L' ') text.pop_back();
-    if (text.empty()) return "error " + std::to_string(err);
-    return Narrow(text);
-}
-
-IoStatus Failure(IoStatus::Code code, const std::string& path, DWORD err) {
-    return {code, path + ": " + SystemMessage(err)};
-}
-
-IoStatus Failure(const std::string& path, DWORD err) {
-    return Failure(IoStatus::Code::kFailed, path, err);
-}
-
-IoStatus::Code CodeOf(DWORD err) {
-    return err == ERROR_PATH_NOT_FOUND ? IoStatus::Code::kMissingDirectory
-                                       : IoStatus::Code::kFailed;
-}
-
-// Closes a handle when it goes out of scope.
-class Handle {
-  public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Close(); }
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-    HANDLE get() const { return h_; }
-    bool Close() {
-        if (!valid()) return true;
-        const BOOL ok = ::CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-        return ok != FALSE;
-    }
-
-  private:
-    HANDLE h_;
-};
-
-bool WriteAll(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
-// Six characters that differ between calls, processes and moments; a clash
-// only costs another attempt.
-std::wstring UniqueSuffix() {
+// Bits that differ between calls, processes and moments; a clash only costs
+// another attempt.
+std::uint64_t UniqueBits() {
     static std::atomic<unsigned> counter{0};
     LARGE_INTEGER now{};
     ::QueryPerformanceCounter(&now);
-    unsigned long long mix = static_cast<unsigned long long>(now.QuadPart);
-    mix ^= static_cast<unsigned long long>(::GetCurrentProcessId()) << 20;
-    mix ^= static_cast<unsigned long long>(::GetCurrentThreadId()) << 40;
+    std::uint64_t mix = static_cast<std::uint64_t>(now.QuadPart);
+    mix ^= static_cast<std::uint64_t>(::GetCurrentProcessId()) << 20;
+    mix ^= static_cast<std::uint64_t>(::GetCurrentThreadId()) << 40;
     mix += 0x9E3779B97F4A7C15ull * (counter.fetch_add(1) + 1);
     mix ^= mix >> 29;
-    static constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuv";
-    std::wstring s;
-    for (int k = 0; k < 6; ++k) s += kDigits[(mix >> (k * 5)) & 31];
-    return s;
+    mix *= 0xBF58476D1CE4E5B9ull;
+    mix ^= mix >> 32;
+    return mix;
 }
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool IsDirectory(const std::wstring& path) {
     const DWORD attrs = ::GetFileAttributesW(path.c_str());
@@ -177,14 +91,20 @@ std::optional<std::string> GetVariable(const char* name) {
     }
 }
 
+// The names are taken once per process: every new interface asks for them.
 std::string ComputerName() {
-    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = static_cast<DWORD>(std::size(name));
-    if (!::GetComputerNameW(name, &size)) return {};
-    return Narrow(std::wstring_view(name, size));
+    static const std::string name = [] {
+        wchar_t buffer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+        DWORD size = static_cast<DWORD>(std::size(buffer));
+        if (!::GetComputerNameW(buffer, &size)) return std::string();
+        return Narrow(std::wstring_view(buffer, size));
+    }();
+    return name;
 }
 
-std::string UserName() {
+namespace {
+
+std::string LookUpUserName() {
     std::wstring name(257, L'\0');  // a user name has at most 256 characters
     DWORD size = static_cast<DWORD>(name.size());
     if (!::GetUserNameW(name.data(), &size)) {
@@ -197,9 +117,17 @@ std::string UserName() {
     return Narrow(name);
 }
 
+}  // namespace
+
+std::string UserName() {
+    static const std::string name = LookUpUserName();
+    return name;
+}
+
 std::string NativePath(const std::string& path) { return path; }
 
 IoStatus ReadFile(const std::string& path, std::string& bytes) {
+    if (HoldsNul(path)) return NulInPath(path);
     Handle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -207,6 +135,8 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
         const DWORD err = ::GetLastError();
         return Failure(CodeOf(err), path, err);
     }
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return NotRegular(path, "a device or a pipe", "not read");
     bytes.clear();
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
@@ -224,13 +154,33 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
     return {};
 }
 
-IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
+Directory::~Directory() = default;
+
+IoStatus Directory::Open(const std::string& path) {
+    if (HoldsNul(path)) return NulInPath(path);
+    path_ = path;
+    if (path_.empty() || (path_.back() != '\\' && path_.back() != '/')) path_ += '\\';
+    const DWORD attrs = ::GetFileAttributesW(Widen(path_).c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) {
+        const DWORD err = ::GetLastError();
+        return Failure(CodeOf(err), path_, err);
+    }
+    if ((attrs & FILE_ATTRIBUTE_DIRECTORY) == 0) return Failure(path_, ERROR_DIRECTORY);
+    open_ = true;
+    return {};
+}
+
+IoStatus Directory::ReplaceFile(std::string_view name, std::string_view bytes) {
+    const std::string path = path_ + std::string(name);
     const std::wstring target = Widen(path);
 
     DWORD keep = FILE_ATTRIBUTE_NORMAL;
     const DWORD old = ::GetFileAttributesW(target.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES) {
-        if (old & FILE_ATTRIBUTE_DIRECTORY) return Failure(path, ERROR_ACCESS_DENIED);
+    // A link is itself replaced, as a new file; what it points to is left
+    // alone.
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        if (old & FILE_ATTRIBUTE_DIRECTORY) return NotRegular(path, "a directory", "not replaced");
+        if (old & FILE_ATTRIBUTE_DEVICE) return NotRegular(path, "a device", "not replaced");
         // Moving a new file over a read-only one would bypass the protection.
         if (old & FILE_ATTRIBUTE_READONLY) return Failure(path, ERROR_ACCESS_DENIED);
         keep = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
@@ -238,16 +188,12 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
         if (keep == 0) keep = FILE_ATTRIBUTE_NORMAL;
     }
 
-    std::size_t cut = target.size();
-    while (cut > 0 && !IsSeparator(target[cut - 1]) && target[cut - 1] != L':') --cut;
-    const std::wstring dir = target.substr(0, cut);
-    const std::wstring base = target.substr(cut);
-
+    const std::wstring dir = Widen(path_);
     std::wstring temp;
     HANDLE raw = INVALID_HANDLE_VALUE;
     DWORD err = ERROR_SUCCESS;
     for (int attempt = 0; attempt < 16 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = dir + L"." + base + L"." + UniqueSuffix() + L".tmp";
+        temp = dir + Widen(TempFileName(UniqueBits()));
         raw = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, keep, nullptr);
         if (raw == INVALID_HANDLE_VALUE) {
             err = ::GetLastError();
@@ -272,7 +218,13 @@ IoStatus ReplaceFile(const std::string& path, std::string_view bytes) {
     return {};
 }
 
-IoStatus CreateDirectories(const std::string& path) {
+// MoveFileExW with MOVEFILE_WRITE_THROUGH has made each rename durable, and
+// so has CreateDirectoryW each new directory: nothing is left to flush.
+IoStatus Directory::Sync() { return {}; }
+
+IoStatus CreateDirectories(const std::string& path, bool* created) {
+    if (created != nullptr) *created = false;
+    if (HoldsNul(path)) return NulInPath(path);
     const std::wstring wide = Widen(path);
     std::size_t pos = RootLength(wide);
     while (pos < wide.size()) {
@@ -282,7 +234,9 @@ IoStatus CreateDirectories(const std::string& path) {
             const std::wstring prefix = wide.substr(0, end);
             // An existing directory may refuse creation with another error
             // than ERROR_ALREADY_EXISTS (no right to create in its parent).
-            if (!::CreateDirectoryW(prefix.c_str(), nullptr)) {
+            if (::CreateDirectoryW(prefix.c_str(), nullptr)) {
+                if (created != nullptr) *created = true;
+            } else {
                 const DWORD err = ::GetLastError();
                 if (!IsDirectory(prefix)) {
                     return Failure(Narrow(prefix),

@@ -106,6 +106,15 @@ TEST_F(Win32CodePage, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
     EXPECT_EQ(env::AnsiToUtf8(""), "");
 }
 
+// Replaces the file at path through the directory that holds it, as a write
+// does.
+env::IoStatus Replace(const std::string& path, std::string_view bytes) {
+    const std::size_t cut = path.find_last_of("\\/");
+    env::Directory dir;
+    if (auto status = dir.Open(path.substr(0, cut + 1)); !status.ok()) return status;
+    return dir.ReplaceFile(path.substr(cut + 1), bytes);
+}
+
 class Win32Replace : public ::testing::Test {
   protected:
     fs::path Dir() const { return node_.root(); }
@@ -124,7 +133,7 @@ TEST_F(Win32Replace, ReplacesTheContentKeepsHiddenAndArchiveAndLeavesNoTemporary
     Put("old\r\n");
     ASSERT_TRUE(
         ::SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-    const env::IoStatus status = env::ReplaceFile(Path(), "new\r\n");
+    const env::IoStatus status = Replace(Path(), "new\r\n");
     ASSERT_TRUE(status.ok()) << status.description;
     EXPECT_EQ(Slurp(File()), "new\r\n");
     EXPECT_EQ(Attributes() & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
@@ -134,7 +143,7 @@ TEST_F(Win32Replace, ReplacesTheContentKeepsHiddenAndArchiveAndLeavesNoTemporary
 
 TEST_F(Win32Replace, CreatesAMissingFile) {
     const std::string bytes(200000, 'x');  // more than one write chunk of the reader
-    ASSERT_TRUE(env::ReplaceFile(Path(), bytes).ok());
+    ASSERT_TRUE(Replace(Path(), bytes).ok());
     std::string back;
     ASSERT_TRUE(env::ReadFile(Path(), back).ok());
     EXPECT_EQ(back, bytes);
@@ -143,7 +152,7 @@ TEST_F(Win32Replace, CreatesAMissingFile) {
 TEST_F(Win32Replace, ReadOnlyAttributeRefusesAndKeepsTheFile) {
     Put("old\r\n");
     ASSERT_TRUE(::SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_READONLY));
-    const env::IoStatus status = env::ReplaceFile(Path(), "new\r\n");
+    const env::IoStatus status = Replace(Path(), "new\r\n");
     EXPECT_EQ(status.code, env::IoStatus::Code::kFailed);
     EXPECT_EQ(status.description.rfind(Path() + ": ", 0), 0u) << status.description;
     ::SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -156,7 +165,7 @@ TEST_F(Win32Replace, FileHeldOpenWithoutDeleteSharingKeepsItsContentAndNoTempora
     const HANDLE held = ::CreateFileW(File().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const env::IoStatus status = env::ReplaceFile(Path(), "new\r\n");
+    const env::IoStatus status = Replace(Path(), "new\r\n");
     ::CloseHandle(held);
     EXPECT_EQ(status.code, env::IoStatus::Code::kFailed);
     EXPECT_EQ(Slurp(File()), "old\r\n");
@@ -164,8 +173,8 @@ TEST_F(Win32Replace, FileHeldOpenWithoutDeleteSharingKeepsItsContentAndNoTempora
 }
 
 TEST_F(Win32Replace, MissingDirectoryIsToldApart) {
-    const env::IoStatus status = env::ReplaceFile(Utf8(Dir()) + "\\no\\etc\\netload.cfg", "x");
-    EXPECT_EQ(status.code, env::IoStatus::Code::kMissingDirectory) << status.description;
+    const env::IoStatus status = Replace(Utf8(Dir()) + "\\no\\etc\\netload.cfg", "x");
+    EXPECT_EQ(status.code, env::IoStatus::Code::kMissing) << status.description;
 }
 
 TEST(Win32Directories, CreatesEveryMissingLevelAndAcceptsExistingOnes) {

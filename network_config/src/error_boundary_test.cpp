@@ -25,8 +25,11 @@ void WriteBeforeAnyList(Linkplan::NetCfg& cfg) {
 
 const RaisingCall kCalls[] = {
     {"DhcpNumberTooBig", DhcpNumberTooBig, "dhcp"},
-    {"WriteBeforeAnyList", WriteBeforeAnyList, "fnWrite_Net7Cfg"},
+    {"WriteBeforeAnyList", WriteBeforeAnyList, "liaEth"},
 };
+
+// Shown by its name in the test output.
+void PrintTo(const RaisingCall& c, std::ostream* os) { *os << c.name; }
 
 std::string CaseName(const testing::TestParamInfo<RaisingCall>& param) { return param.param.name; }
 

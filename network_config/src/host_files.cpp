@@ -1,22 +1,40 @@
 #include "host_files.h"
 
+#include "messages.h"
 #include "text_rules.h"
+#include "unicode.h"
 
 namespace Linkplan::detail {
 
+namespace {
+
+// UTF-8 as it stands; a malformed sequence becomes U+FFFD.
+std::string_view Utf8(const std::string& text, std::string& repaired) {
+    if (IsValidUtf8(text)) return text;
+    repaired = Utf8Sanitize(text);
+    return repaired;
+}
+
+}  // namespace
+
 std::string Sysctl0Bytes(const EthInfo& eth) {
+    std::string host;
+    std::string domain;
     std::string text = "kern.hostname=";
-    text.append(eth.strHost).append("\nkern.domainname=").append(eth.strDomain).append("\n\r\n");
+    text.append(Utf8(eth.strHost, host)).append("\nkern.domainname=");
+    text.append(Utf8(eth.strDomain, domain)).append("\n\r\n");
     return text;
 }
 
-std::string SysctlBytes() {
-    return "#\n"
-           "#Set the hostname\n"
-           "#kern.hostname=node1\n"
-           "# Set the domainname\n"
-           "#kern.domainname=example.local\n"
-           "\r\n";
+const std::string& SysctlBytes() {
+    static const std::string bytes =
+        "#\n"
+        "#Set the hostname\n"
+        "#kern.hostname=node1\n"
+        "# Set the domainname\n"
+        "#kern.domainname=example.local\n"
+        "\r\n";
+    return bytes;
 }
 
 void ParseSysctl0(const std::vector<std::string>& lines, EthInfo* eth, const std::string& source) {
@@ -35,8 +53,8 @@ void ParseSysctl0(const std::vector<std::string>& lines, EthInfo* eth, const std
         Split(line, '=', pieces);
         if (pieces.size() < 2) continue;
         if (eth == nullptr) {
-            throw Error(source + ":" + std::to_string(i + 1) +
-                        ": no interface record to receive the name (eiCurrent is null)");
+            Fail(AtLine(source, i + 1),
+                 "no interface record to receive the name (eiCurrent is null)");
         }
         eth->*field = std::string(pieces[1]);
     }

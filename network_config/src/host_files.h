@@ -13,7 +13,7 @@
 namespace Linkplan::detail {
 
 std::string Sysctl0Bytes(const EthInfo& eth);
-std::string SysctlBytes();
+const std::string& SysctlBytes();
 
 // Takes the host and domain name of the lines of a sysctl0.cfg into eth.
 // Raises Error, naming source and the line, when eth is null and a line holds

@@ -14,6 +14,9 @@ struct HostCase {
     const char* domain;
 };
 
+// Shown by its name in the test output.
+void PrintTo(const HostCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadHostFile : public ::testing::TestWithParam<HostCase> {};
 
 TEST_P(ReadHostFile, TakesTheNamesBetweenTheFirstAndSecondEquals) {

@@ -24,6 +24,10 @@ struct ModelAccess {
     static std::shared_ptr<EthInfo> NewEth(std::string driver, const Names& names) {
         return std::make_shared<EthInfo>(EthInfo(std::move(driver), names));
     }
+
+    // The sysctl0.cfg that the last read found but could not read, as
+    // composed; empty when there is none.
+    static const std::string& Sysctl0Unread(const NetCfg& cfg) { return cfg.strSysctl0Unread; }
 };
 
 // Creates the default names on first use, then hands out the same.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Linkplan/preview.h"
 #include "testing/describe.h"
 
 namespace Linkplan {
@@ -33,6 +34,9 @@ struct ParamCase {
     Params params;
     const char* model;  // starting from interfaces a, b, a (in this order)
 };
+
+// Shown by its name in the test output.
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.name; }
 
 class ParameterCases : public ::testing::TestWithParam<ParamCase> {};
 
@@ -91,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"RemovedInterfaceStaysCurrent",
                   {"remove:b", "drivers;dhcp:1"},
                   "'a' gw=0.0.0.0 | 'a' gw=0.0.0.0"},
+        ParamCase{"RemovedNameIsSelectedAgainFromWhatIsLeft",
+                  {"remove:a", "driver:a;dhcp:1", "remove:a", "driver:a;ipv4:1.1.1.1"},
+                  "'b' gw=0.0.0.0 | 'a' gw=0.0.0.0 1.1.1.1/0.0.0.0"},
         ParamCase{"CurrentCarriesOverToTheNextString",
                   {"driver:b", "driverless;dhcp:1"},
                   "'a' gw=0.0.0.0 | 'b' dhcp gw=0.0.0.0 | 'a' gw=0.0.0.0"}),
@@ -102,6 +109,9 @@ struct ParamErrorCase {
     const char* message;
     const char* model;  // what the strings before the error left
 };
+
+// Shown by its name in the test output.
+void PrintTo(const ParamErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class ParameterErrors : public ::testing::TestWithParam<ParamErrorCase> {};
 
@@ -129,6 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "is selected (no "
                        "\"driver\" piece before it)",
                        ""},
+        ParamErrorCase{"Ipv4AfterARemovalThatMatchedNothing",
+                       {"driver:a", "remove:zz", "driverx;ipv4:1.1.1.1"},
+                       "parameter 3 \"driverx;ipv4:1.1.1.1\", piece \"ipv4:1.1.1.1\": no "
+                       "interface is selected (the removal \"remove:zz\" of parameter 2 before "
+                       "it matched no interface)",
+                       "'a' gw=0.0.0.0"},
         ParamErrorCase{"DhcpTooLarge",
                        {"driver:a;ipv4:1.1.1.1;dhcp:256;defaultroutev4:9.9.9.9"},
                        "parameter 1 \"driver:a;ipv4:1.1.1.1;dhcp:256;defaultroutev4:9.9.9.9\", "
@@ -162,6 +178,45 @@ INSTANTIATE_TEST_SUITE_P(
                        "to 255",
                        "'a\n' gw=0.0.0.0"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Many interfaces made, removed and selected by name in one call: each
+// piece finds the interface the rules name, also as the index of names grows
+// and loses names.
+TEST(Parameters, ManyInterfacesAreSelectedAndRemovedByName) {
+    NetCfg cfg;
+    Params params;
+    for (int i = 0; i < 300; ++i) params.push_back("driver:n" + std::to_string(i % 150));
+    for (int i = 0; i < 150; i += 2) params.push_back("remove:n" + std::to_string(i));
+    for (int i = 149; i >= 0; --i)
+        params.push_back("driver:n" + std::to_string(i) + ";ipv4:10.0.0." + std::to_string(i));
+    cfg.fnCheck_Parameter(params);
+    const auto& list = *cfg.liaEth;
+    ASSERT_EQ(list.size(), 150u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const int n = i < 75 ? static_cast<int>(2 * i + 1) : static_cast<int>(148 - 2 * (i - 75));
+        EXPECT_EQ(Describe(*list[i]), "'n" + std::to_string(n) + "' gw=0.0.0.0 10.0.0." +
+                                          std::to_string(n) + "/0.0.0.0");
+    }
+}
+
+TEST(Parameters, IgnoredPiecesAreNamedWithWhy) {
+    std::vector<std::string> described;
+    for (const auto& p : IgnoredPieces({"drvier:eth0", "driver:a;mtu:9000;;DHCP:1;dhcp:1",
+                                        "driver:b;netmask:255.0.0.0;ipv4:1.1.1.1;netmask:x",
+                                        "remove:a;remove:b", "REMOVE:c", "driverless"}))
+        described.push_back(std::to_string(p.parameter) + " " + p.piece + ": " + p.reason);
+    const char* kKnown = " is none of driver, ipv4, netmask, dhcp, defaultroutev4";
+    EXPECT_EQ(described,
+              (std::vector<std::string>{
+                  "1 drvier:eth0: the parameter begins with neither \"driver\" nor \"remove\"",
+                  std::string("2 mtu:9000: the keyword \"mtu\"") + kKnown,
+                  std::string("2 : the keyword \"\"") + kKnown,
+                  std::string("2 DHCP:1: the keyword \"DHCP\"") + kKnown,
+                  "3 netmask:255.0.0.0: no \"ipv4\" piece before it made an address",
+                  "4 remove:b: a removal parameter uses its first piece alone",
+                  "5 REMOVE:c: the keyword \"REMOVE\" is not \"remove\"",
+                  std::string("6 driverless: the keyword \"driverless\"") + kKnown}));
+}
 
 TEST(Parameters, RemoveWithoutValueOnAnEmptyListIsNoError) {
     NetCfg cfg;

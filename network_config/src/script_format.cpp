@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "env.h"
 #include "text_rules.h"
+#include "unicode.h"
 
 namespace Linkplan::detail {
 
@@ -34,32 +36,18 @@ class LinesSink {
     std::string* line_ = nullptr;
 };
 
-// One text with CR LF after every line. The buffer is kept ahead of the
-// text, so that most pieces are copied without a call that checks and grows
-// the string.
+// One text with CR LF after every line, in a buffer reserved for about all
+// of it, so that most pieces are appended without growing it.
 class TextSink {
   public:
-    explicit TextSink(std::size_t size) : buffer_(size, '\0') {}
-    void Begin(std::size_t size) { Room(size + 2); }
-    void Put(std::string_view text) {
-        Room(text.size());
-        std::memcpy(buffer_.data() + size_, text.data(), text.size());
-        size_ += text.size();
-    }
-    void End() { Put("\r\n"); }
-    std::string Take() {
-        buffer_.resize(size_);
-        return std::move(buffer_);
-    }
+    explicit TextSink(std::size_t size) { text_.reserve(size); }
+    void Begin(std::size_t) {}
+    void Put(std::string_view text) { text_.append(text); }
+    void End() { text_.append("\r\n"); }
+    std::string Take() { return std::move(text_); }
 
   private:
-    void Room(std::size_t more) {
-        if (buffer_.size() - size_ < more)
-            buffer_.resize(std::max(2 * buffer_.size(), size_ + more));
-    }
-
-    std::string buffer_;
-    std::size_t size_ = 0;
+    std::string text_;
 };
 
 // The decimal digits of a prefix length.
@@ -144,13 +132,13 @@ void Generate(const EthList& list, Sink& out) {
     }
 }
 
-std::size_t LineCount(const EthList& list) {
+}  // namespace
+
+std::size_t ScriptLineCount(const EthList& list) {
     std::size_t lines = 10 + list.size();
     for (const auto& eth : list) lines += eth->IPs.size() + (eth->blDHCP ? 1 : 0);
     return lines;
 }
-
-}  // namespace
 
 LineKind Recognise(std::string_view line) {
     // The rules' words begin with different letters (but for the two "i"
@@ -177,18 +165,23 @@ LineKind Recognise(std::string_view line) {
 
 std::vector<std::string> ScriptLines(const EthList& list) {
     std::vector<std::string> lines;
-    lines.reserve(LineCount(list));
+    lines.reserve(ScriptLineCount(list));
     LinesSink out(lines);
     Generate(list, out);
     return lines;
 }
 
-std::string ScriptBytes(const EthList& list) {
+std::string ScriptBytes(const EthList& list, bool* ascii) {
     // Lines average well under 64 bytes; a longer script grows the buffer a
     // few times, which costs less than measuring every line first.
-    TextSink out(64 * LineCount(list));
+    TextSink out(64 * ScriptLineCount(list));
     Generate(list, out);
-    return TextToAnsiBytes(out.Take());
+    std::string text = out.Take();
+    // ASCII encodes to itself; only other text needs the code page.
+    const bool plain = IsAscii(text);
+    if (ascii != nullptr) *ascii = plain;
+    if (plain) return text;
+    return env::Utf8ToAnsi(text);
 }
 
 }  // namespace Linkplan::detail

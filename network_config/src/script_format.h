@@ -25,6 +25,10 @@ using EthList = std::vector<std::shared_ptr<EthInfo>>;
 // are the same as LinesToAnsiBytes(ScriptLines(list)) built without a string
 // per line.
 std::vector<std::string> ScriptLines(const EthList& list);
-std::string ScriptBytes(const EthList& list);
+// With ascii, also tells whether the text was all ASCII before encoding.
+std::string ScriptBytes(const EthList& list, bool* ascii = nullptr);
+
+// The number of lines the script of a model has.
+std::size_t ScriptLineCount(const EthList& list);
 
 }  // namespace Linkplan::detail

@@ -5,89 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "error_text.h"
+#include "driver_index.h"
+#include "messages.h"
 #include "model_access.h"
 #include "text_rules.h"
 
 namespace Linkplan::detail {
 
 namespace {
-
-// Interfaces by driver name, in list order: the lines name interfaces by
-// driver, and a scan of the list for each line would make reading quadratic.
-// Open addressing over a table of indices into the entries, so that adding a
-// name costs no allocation of its own.
-class DriverIndex {
-  public:
-    struct Entry {
-        std::string_view name;
-        std::size_t hash = 0;
-        EthInfo* first = nullptr;
-        std::vector<EthInfo*> more;  // later interfaces of the same name, rare
-    };
-
-    // Room for count names in all without growing again.
-    void Reserve(std::size_t count) {
-        if (count > entries_.capacity()) entries_.reserve(std::max(count, 2 * entries_.capacity()));
-        if (2 * count > slots_.size()) Rehash(2 * count);
-    }
-
-    void Add(std::string_view name, EthInfo* eth) {
-        if (2 * (entries_.size() + 1) > slots_.size()) Rehash(2 * (entries_.size() + 1));
-        const std::size_t hash = Hash(name);
-        std::size_t slot = hash & mask_;
-        for (; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
-            Entry& entry = entries_[slots_[slot]];
-            if (entry.hash == hash && entry.name == name) {
-                entry.more.push_back(eth);
-                return;
-            }
-        }
-        slots_[slot] = static_cast<std::uint32_t>(entries_.size());
-        entries_.push_back({name, hash, eth, {}});
-    }
-
-    const Entry* Find(std::string_view name) const {
-        if (entries_.empty()) return nullptr;
-        const std::size_t hash = Hash(name);
-        for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
-            const Entry& entry = entries_[slots_[slot]];
-            if (entry.hash == hash && entry.name == name) return &entry;
-        }
-        return nullptr;
-    }
-
-  private:
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
-
-    // FNV-1a: driver names are a few bytes, for which the library's general
-    // string hash costs several times as much.
-    static std::size_t Hash(std::string_view name) {
-        std::uint64_t h = 0xcbf29ce484222325ULL;
-        for (const char c : name) {
-            h ^= static_cast<unsigned char>(c);
-            h *= 0x100000001b3ULL;
-        }
-        return static_cast<std::size_t>(h ^ (h >> 32));
-    }
-
-    // A power of two of at least min slots, at most half of them used.
-    void Rehash(std::size_t min) {
-        std::size_t size = 16;
-        while (size < min) size *= 2;
-        slots_.assign(size, kEmpty);
-        mask_ = size - 1;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            std::size_t slot = entries_[i].hash & mask_;
-            while (slots_[slot] != kEmpty) slot = (slot + 1) & mask_;
-            slots_[slot] = static_cast<std::uint32_t>(i);
-        }
-    }
-
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> slots_;
-    std::size_t mask_ = 0;
-};
 
 class ScriptParser {
   public:
@@ -116,12 +41,18 @@ class ScriptParser {
 
   private:
     [[noreturn]] void Fail(const std::string& what) const {
-        throw Error(source_ + ":" + std::to_string(number_) + ": " + what);
+        detail::Fail(AtLine(source_, number_), what);
+    }
+
+    // The first pieces of a line at blanks, as many as the rule looks at:
+    // found in place, the rest of the line is not cut.
+    void Cut(std::string_view line, std::size_t count) {
+        cut_ = SplitFirst(line, ' ', first_, count);
     }
 
     std::string_view Need(std::size_t i, const char* what) const {
-        if (i >= pieces_.size()) Fail(what);
-        return pieces_[i];
+        if (i >= cut_) Fail(what);
+        return first_[i];
     }
 
     void InterfaceList(std::string_view line) {
@@ -136,15 +67,17 @@ class ScriptParser {
             auto eth = ModelAccess::NewEth(std::string(piece), names_.get());
             byDriver_.Add(eth->strDriver, eth.get());
             list_.push_back(std::move(eth));
-            took_ = true;
         }
+        // The writer regenerates the line from the model, also one that
+        // names no interface.
+        took_ = true;
     }
 
     void Address(std::string_view line) {
         if (list_.empty()) return;
-        Split(line, ' ', pieces_);
+        Cut(line, 6);
         const std::string_view driver = Need(1, "address line has no driver name (piece 1)");
-        const DriverIndex::Entry* named = byDriver_.Find(driver);
+        const DriverIndex<EthInfo*>::Entry* named = byDriver_.Find(driver);
         if (named == nullptr || driver == "lo0") return;
         const std::string_view family = Need(2, "address line has no family word (piece 2)");
         std::shared_ptr<IPInfo> proto;
@@ -184,18 +117,18 @@ class ScriptParser {
     }
 
     void DhcpClient(std::string_view line) {
-        Split(line, ' ', pieces_);
+        Cut(line, 4);
         const std::string_view option = Need(1, "DHCP client line has no option (piece 1)");
         if (!PrefixMatch(option, "-c") || list_.empty()) return;
         const std::string_view driver = Need(3, "DHCP client line has no driver name (piece 3)");
-        if (const DriverIndex::Entry* named = byDriver_.Find(driver)) {
+        if (const DriverIndex<EthInfo*>::Entry* named = byDriver_.Find(driver)) {
             named->first->blDHCP = true;
             took_ = true;
         }
     }
 
     void DefaultRoute(std::string_view line) {
-        Split(line, ' ', pieces_);
+        Cut(line, 5);
         const std::string_view option = Need(1, "default route line has no option (piece 1)");
         if (!PrefixMatch(option, "-q")) return;
         const std::string_view word = Need(3, "default route line has no \"default\" (piece 3)");
@@ -213,14 +146,40 @@ class ScriptParser {
     EthList& list_;
     const std::string& source_;
     std::size_t number_ = 0;
-    std::vector<std::string_view> pieces_;
-    DriverIndex byDriver_;
+    std::vector<std::string_view> pieces_;  // of an interface list
+    std::string_view first_[6];
+    std::size_t cut_ = 0;
+    DriverIndex<EthInfo*> byDriver_;
     LazyNames names_;
     bool gatewaySet_ = false;
     bool took_ = false;
 };
 
 }  // namespace
+
+void ParseScriptText(std::string_view text, EthList& list, const std::string& source,
+                     std::vector<std::string>* lines) {
+    ScriptParser parser(list, source);
+    std::size_t number = 0;
+    // Lines average well over 32 bytes: room for all of them at once mostly.
+    if (lines != nullptr) lines->reserve(lines->size() + text.size() / 32 + 1);
+    try {
+        ForEachLine(text, [&](std::string_view line) {
+            if (lines != nullptr) lines->emplace_back(line);
+            parser.Line(line, ++number);
+        });
+    } catch (...) {
+        // Every line is kept, also those after the one that stopped the
+        // reader (an Error, or memory running out in the parse).
+        if (lines != nullptr) {
+            std::size_t seen = 0;
+            ForEachLine(text, [&](std::string_view line) {
+                if (++seen > number) lines->emplace_back(line);
+            });
+        }
+        throw;
+    }
+}
 
 void ParseScript(const std::vector<std::string>& lines, EthList& list, const std::string& source,
                  std::vector<bool>* used) {

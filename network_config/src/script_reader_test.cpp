@@ -92,6 +92,9 @@ struct ScriptCase {
     const char* model;
 };
 
+// Shown by its name in the test output.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadScriptCases : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ReadScriptCases, GiveTheModel) {
@@ -203,6 +206,9 @@ struct ErrorCase {
     const char* bad_line;
     const char* message;  // after "<path>:2: "
 };
+
+// Shown by its name in the test output.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -12,67 +12,64 @@ namespace {
 
 bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The bytes of word equal to c, each marked by its high bit: XOR turns them
-// into zero bytes, and a byte is zero exactly when neither its low seven bits
-// carried into the high bit nor the high bit was set.
-std::uint64_t MatchingBytes(std::uint64_t word, char c) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    word ^= kOnes * static_cast<unsigned char>(c);
-    return ~(((word & kLow7) + kLow7) | word | kLow7);
-}
+}  // namespace
 
-// How many bytes of text equal c.
-std::size_t CountByte(std::string_view text, char c) {
+namespace {
+
+// Calls piece(view) for each piece of text cut at sep, in order, until it
+// returns false. Eight bytes at a time on little-endian machines, where the
+// lowest mark is the first byte in memory; pieces are short, so a search call
+// per piece would cost more than the scan.
+template <typename Piece>
+void ForEachPiece(std::string_view text, char sep, Piece&& piece) {
     const char* const data = text.data();
     const std::size_t n = text.size();
-    std::size_t count = 0;
+    std::size_t start = 0;
+    auto cut = [&](std::size_t at) {
+        const bool more = piece(std::string_view(data + start, at - start));
+        start = at + 1;
+        return more;
+    };
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, data + i, sizeof word);
-        // Marks are few, and a loop avoids the library call that popcount
-        // becomes without a CPU-specific build.
-        for (std::uint64_t marks = MatchingBytes(word, c); marks != 0; marks &= marks - 1) ++count;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            for (std::uint64_t marks = MatchingBytes(word, sep); marks != 0; marks &= marks - 1) {
+                if (!cut(i + static_cast<std::size_t>(std::countr_zero(marks) / 8))) return;
+            }
+        }
     }
-    for (; i < n; ++i) count += data[i] == c ? 1 : 0;
-    return count;
+    for (; i < n; ++i) {
+        if (data[i] == sep && !cut(i)) return;
+    }
+    piece(std::string_view(data + start, n - start));
 }
 
 }  // namespace
 
 void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
     out.clear();
-    const char* const data = text.data();
-    const std::size_t n = text.size();
-    std::size_t start = 0;
-    std::size_t i = 0;
-    // Eight bytes at a time on little-endian machines, where the lowest mark
-    // is the first byte in memory; pieces are short, so a search call per
-    // piece would cost more than the scan.
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, data + i, sizeof word);
-            for (std::uint64_t marks = MatchingBytes(word, sep); marks != 0; marks &= marks - 1) {
-                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marks) / 8);
-                out.emplace_back(data + start, at - start);
-                start = at + 1;
-            }
-        }
-    }
-    for (; i < n; ++i) {
-        if (data[i] != sep) continue;
-        out.emplace_back(data + start, i - start);
-        start = i + 1;
-    }
-    out.emplace_back(data + start, n - start);
+    ForEachPiece(text, sep, [&](std::string_view piece) {
+        out.push_back(piece);
+        return true;
+    });
 }
 
 std::vector<std::string_view> Split(std::string_view text, char sep) {
     std::vector<std::string_view> out;
     Split(text, sep, out);
     return out;
+}
+
+std::size_t SplitFirst(std::string_view text, char sep, std::string_view* out, std::size_t max) {
+    std::size_t count = 0;
+    if (max == 0) return count;
+    ForEachPiece(text, sep, [&](std::string_view piece) {
+        out[count++] = piece;
+        return count < max;
+    });
+    return count;
 }
 
 std::optional<std::uint8_t> ParseByte(std::string_view text) {
@@ -110,39 +107,29 @@ std::string DecodeText(std::string_view bytes, Fallback fallback) {
     return env::AnsiToUtf8(bytes);
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    if (text.empty()) return lines;
-    lines.reserve(CountByte(text, '\n') + 1);
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    auto next = [end](const char* from, char c) {
-        const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
-        return hit == nullptr ? end : static_cast<const char*>(hit);
-    };
-    // The next LF and the next CR from where the scan stands; each is searched
-    // again only once the scan has passed it, so a file that uses only one of
-    // the two line ends is still read in one pass.
-    const char* lf = next(p, '\n');
-    const char* cr = next(p, '\r');
-    for (;;) {
-        const char* e = lf < cr ? lf : cr;
-        lines.emplace_back(p, e);
-        if (e == end) break;
-        p = e + 1;
-        if (*e == '\r' && p < end && *p == '\n') ++p;
-        if (p == end) break;
-        if (lf < p) lf = next(p, '\n');
-        if (cr < p) cr = next(p, '\r');
-    }
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
+    lines.clear();
+    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    SplitLines(text, lines);
     return lines;
 }
 
+std::string_view DecodedText(std::string_view bytes, Fallback fallback, std::string& storage) {
+    if (IsAscii(bytes)) return bytes;
+    storage = DecodeText(bytes, fallback);
+    return storage;
+}
+
 std::vector<std::string> BytesToLines(std::string_view bytes, Fallback fallback) {
-    // Pure ASCII holds no byte-order mark and decodes to itself under either
-    // fallback, so the lines are cut from the bytes without a decoded copy.
-    if (IsAscii(bytes)) return SplitLines(bytes);
-    return SplitLines(DecodeText(bytes, fallback));
+    std::string storage;
+    std::vector<std::string> lines;
+    ForEachLine(DecodedText(bytes, fallback, storage),
+                [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 std::string LinesToAnsiBytes(const std::vector<std::string>& lines) {

@@ -1,10 +1,12 @@
 #pragma once
 
-// The text rules shared by reading and writing: prefix and exact match,
-// splitting at one character, decoding a file's bytes into lines and encoding
+// The text rules shared by reading and writing: prefix match (exact match is
+// plain ==), splitting at one character, decoding a file's bytes into lines and encoding
 // lines into a file's bytes.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,20 +32,14 @@ inline bool PrefixMatch(std::string_view text, std::string_view word) {
     return true;
 }
 
-// Equal, letter case counting.
-inline bool ExactMatch(std::string_view a, std::string_view b) { return a == b; }
-
 // Cuts text at every sep into out (cleared first); empty pieces stay, a text
 // without sep gives one piece. The pieces view into text.
 void Split(std::string_view text, char sep, std::vector<std::string_view>& out);
 std::vector<std::string_view> Split(std::string_view text, char sep);
 
-// Piece i of a split, or nothing when the text had fewer pieces.
-inline std::optional<std::string_view> Piece(const std::vector<std::string_view>& pieces,
-                                             std::size_t i) {
-    if (i < pieces.size()) return pieces[i];
-    return std::nullopt;
-}
+// The first pieces of the same cut, found in place: at most max of them into
+// out; returns how many there are (max when the text has more).
+std::size_t SplitFirst(std::string_view text, char sep, std::string_view* out, std::size_t max);
 
 // An unsigned 8-bit decimal number: white space around it and one leading
 // sign allowed; nothing when the text is not a number from 0 to 255.
@@ -59,11 +55,69 @@ enum class Fallback {
 // UTF-32 LE/BE selects its encoding and is dropped; otherwise the fallback.
 std::string DecodeText(std::string_view bytes, Fallback fallback);
 
-// Cuts decoded text into lines: CR LF, LF and CR end a line, a line end at the
-// very end adds no empty line, an empty text gives no lines.
-std::vector<std::string> SplitLines(std::string_view text);
+// The bytes of word equal to c, each marked by its high bit: XOR turns them
+// into zero bytes, and a byte is zero exactly when neither its low seven bits
+// carried into the high bit nor the high bit was set.
+inline std::uint64_t MatchingBytes(std::uint64_t word, char c) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    word ^= kOnes * static_cast<unsigned char>(c);
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
 
-// Reads bytes as lines (decode, then cut).
+// The bytes of word below n (n at most 0x80), each marked by its high bit:
+// adding 0x80 - n to the low seven bits sets the high bit exactly for those
+// at or above n, and a byte with its own high bit set is never below.
+inline std::uint64_t BytesBelow(std::uint64_t word, unsigned char n) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    return ~(((word & kLow7) + kOnes * static_cast<unsigned char>(0x80 - n)) | word) & kHigh;
+}
+
+// Calls line(view) for each line of decoded text, in order, the views into
+// the text: CR LF, LF and CR end a line, a line end at the very end adds no
+// empty line, an empty text gives no lines. One pass, eight bytes at a time:
+// lines are short, so a search call per line would cost more than the scan.
+template <typename Line>
+void ForEachLine(std::string_view text, Line&& line) {
+    const char* const data = text.data();
+    const std::size_t n = text.size();
+    std::size_t start = 0;
+    auto endAt = [&](std::size_t at) {
+        line(std::string_view(data + start, at - start));
+        start = at + 1;
+        if (data[at] == '\r' && start < n && data[start] == '\n') ++start;
+    };
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            // LF and CR are the bytes below 0x0E that matter: one test for
+            // both, and the few others (a tab) are passed over below.
+            for (std::uint64_t marks = BytesBelow(word, 0x0E); marks != 0; marks &= marks - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marks) / 8);
+                if ((data[at] == '\n' || data[at] == '\r') && at >= start) endAt(at);
+            }
+        }
+    }
+    for (; i < n; ++i) {
+        if ((data[i] == '\n' || data[i] == '\r') && i >= start) endAt(i);
+    }
+    if (start < n) line(std::string_view(data + start, n - start));
+}
+
+// The lines of decoded text as views into it, into lines (cleared first).
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines);
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// A file's bytes decoded to UTF-8: the bytes themselves when they need no
+// decoding (ASCII, which no byte-order mark begins), else the decoded text,
+// kept in storage.
+std::string_view DecodedText(std::string_view bytes, Fallback fallback, std::string& storage);
+
+// Reads bytes as lines, each a string of its own (decode, then cut).
 std::vector<std::string> BytesToLines(std::string_view bytes, Fallback fallback);
 
 // Every line followed by CR LF, encoded in the ANSI code page ("?" for what it

@@ -73,7 +73,9 @@ TEST(TextRules, SplitAndLinesFindSeparatorsAtEveryOffset) {
                     if (lined[i] == '\r' && i + 1 < n && lined[i + 1] == '\n') ++i;
                 }
                 if (!line.empty()) lines.push_back(line);
-                EXPECT_EQ(SplitLines(lined), lines) << n << " " << a << " " << b;
+                const auto views = SplitLines(lined);
+                EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), lines)
+                    << n << " " << a << " " << b;
             }
         }
     }
@@ -126,7 +128,7 @@ TEST(TextRules, ParseByteAcceptsSpaceAndSignWithinRange) {
 }
 
 TEST(TextRules, LinesEndAtCrLfLfOrCrAndAFinalEndAddsNothing) {
-    using Lines = std::vector<std::string>;
+    using Lines = std::vector<std::string_view>;
     EXPECT_EQ(SplitLines(""), Lines{});
     EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
     EXPECT_EQ(SplitLines("a\r\n"), (Lines{"a"}));

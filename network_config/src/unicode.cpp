@@ -165,19 +165,4 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t u = 0; u < text.size(); ++u) {
-        char32_t cp = text[u];
-        if (cp >= 0xD800 && cp <= 0xDBFF && u + 1 < text.size() && text[u + 1] >= 0xDC00 &&
-            text[u + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[u + 1] - 0xDC00);
-            ++u;
-        }
-        AppendUtf8(out, cp);
-    }
-    return out;
-}
-
 }  // namespace Linkplan::detail

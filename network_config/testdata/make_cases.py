@@ -266,9 +266,19 @@ case("encoding-ansi-undefined-bytes", OK + [first(odd)], inp,
          + b"\r\n", sysctl_cfg=SYSCTL))
 
 # A character the code page cannot hold is written as "?".
+inp = {"netload.cfg": b"\xef\xbb\xbf" + "istack.rta -i a\r\nroute.rta -q add default \u03a9\r\n"
+       .encode(), "sysctl0.cfg": NAMES}
+case("encoding-outside-ansi-written-as-question-mark", OK + [first("a", gw="\u03a9")], inp,
+     out=written(inp, netload_cfg=script(["a"], routes=[route("?")]), sysctl_cfg=SYSCTL))
+
+# A driver name the code page cannot hold would name "?" in the script and
+# its own name on the disk: the write is refused.
 inp = {"netload.cfg": b"\xef\xbb\xbf" + "istack.rta -i \u03a9mega\r\n".encode(), "sysctl0.cfg": NAMES}
-case("encoding-outside-ansi-written-as-question-mark", OK + [first("\u03a9mega")], inp,
-     out=written(inp, netload_cfg=script(["?mega"], routes=[NO_ROUTE]), sysctl_cfg=SYSCTL))
+case("safe-driver-outside-ansi-from-a-marked-file",
+     ["read: true",
+      'write: error interface 1 "\u03a9mega": the driver name (strDriver) "\u03a9mega" cannot be '
+      "written in the ANSI code page: the script would name another interface and DHCP client "
+      "file", "debug: 0", first("\u03a9mega")], inp)
 
 lines = ["istack.rta -i a", inet("a", "10.0.0.2", "255.0.0.0"), route("10.0.0.1")]
 back = script(["a"], [inet("a", "10.0.0.2", "255.0.0.0")], routes=[route("10.0.0.1")])
@@ -481,7 +491,8 @@ case("params-carry-over-between-strings", NEW + [eth("a", ips=["10.0.0.1/255.0.0
 
 case("write-without-interface-list",
      ["read: false",
-      "write: error fnWrite_Net7Cfg: there is no interface list; read the node or apply parameters first",
+      "write: error liaEth: there is no interface list; read the node or apply parameters before "
+      "writing",
       "debug: 1", "eth: (absent)"])
 
 case("write-driver-with-blank", NEW + [eth("a b", ips=["10.0.0.1/255.0.0.0"])],
@@ -490,9 +501,11 @@ case("write-driver-with-blank", NEW + [eth("a b", ips=["10.0.0.1/255.0.0.0"])],
                                 routes=[NO_ROUTE]),
           "sysctl0.cfg": DEFAULT_NAMES, "sysctl.cfg": SYSCTL})
 
-case("write-outside-ansi-driver", NEW + [eth("\u03a9")], params=["driver:\u03a9"],
-     out={"netload.cfg": script(["?"], routes=[NO_ROUTE]),
-          "sysctl0.cfg": DEFAULT_NAMES, "sysctl.cfg": SYSCTL})
+case("safe-driver-outside-ansi-from-a-parameter",
+     ["read: false", "params: ok",
+      'write: error interface 1 "\u03a9": the driver name (strDriver) "\u03a9" cannot be written in '
+      "the ANSI code page: the script would name another interface and DHCP client file",
+      "debug: 1", eth("\u03a9")], params=["driver:\u03a9"])
 
 # DHCP turned off keeps the old client file; one still on gets it rewritten.
 inp = {"netload.cfg": script(["a", "b"], dhcp=[dhcp_line("a"), dhcp_line("b")],
@@ -517,7 +530,7 @@ case("write-read-only-script", ["read: true", "params: ok", "write: false remnan
 inp = {"netload.cfg": sample, "sysctl0.cfg": NAMES}
 case("safe-line-break-in-address",
      ["read: true", "params: ok",
-      'write: error fnWrite_Net7Cfg: interface 1 ("ie1g0"): the address 3 IPv4 address (IP4) '
+      'write: error interface 1 "ie1g0", address 3: the IPv4 address (IP4) '
       '"10.0.0.1\\nreboot.rta" holds a line break or NUL', "debug: 0",
       first("ie1g0", dhcp=True, gw="192.0.2.1", ips=[
           "192.0.2.10/255.255.255.0", "2001:db8::1%64", "10.0.0.1\\nreboot.rta/0.0.0.0"])],
@@ -525,7 +538,7 @@ case("safe-line-break-in-address",
 
 case("safe-carriage-return-in-gateway",
      ["read: true", "params: ok",
-      'write: error fnWrite_Net7Cfg: interface 1 ("ie1g0"): the default gateway (RouteV4) '
+      'write: error interface 1 "ie1g0": the default gateway (RouteV4) '
       '"10.0.0.1\\r" holds a line break or NUL', "debug: 0",
       first("ie1g0", dhcp=True, gw="10.0.0.1\\r",
             ips=["192.0.2.10/255.255.255.0", "2001:db8::1%64"])],
@@ -534,7 +547,7 @@ case("safe-carriage-return-in-gateway",
 inp = {"netload.cfg": crlf("istack.rta -i a b\0c"), "sysctl0.cfg": NAMES}
 case("safe-nul-in-driver-name",
      ["read: true",
-      'write: error fnWrite_Net7Cfg: interface 2 ("b\\x00c"): the driver name (strDriver) '
+      'write: error interface 2 "b\\x00c": the driver name (strDriver) '
       '"b\\x00c" holds a line break or NUL', "debug: 0", first("a"), eth("b\\0c")], inp)
 
 # A driver name with "/", "\" or ":" would put its DHCP client file outside

@@ -60,6 +60,11 @@ expect "$(deb_of hostkit-dev)" '^/usr/include/Quillon/Platform/control\.h$'
 expect "$(deb_of hostkit-tools)" '^/usr/bin/netcfg$' '^/usr/bin/sysquell$' '^/usr/bin/orbkey-render$' \
   '^/usr/bin/orbkey-demo$'
 
+# No file of the packages has a run path that reaches the current directory.
+unpacked="$work/unpacked"
+for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$unpacked"; done
+bash cmake/check-runpaths.sh "$unpacked"
+
 # Every dependency is one that apt can satisfy on this system.
 apt-get install -s "${debs[@]/#/./}" >"$work/simulate.log" || {
   cat "$work/simulate.log"

@@ -2,141 +2,112 @@
 // the files back, through the Linkplan library.
 
 #include <Linkplan/net_cfg.h>
+#include <Linkplan/node_lock.h>
 #include <Linkplan/preview.h>
 
 #include <dtl/dtl.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include "options.h"
+#include "shown.h"
+
+namespace netcfg {
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFileFailed = 1;
-constexpr int kMalformed = 2;
-constexpr int kDropped = 3;
-constexpr int kUsage = 64;
+namespace fs = std::filesystem;
 
-constexpr const char* kUsageText =
-    "usage: netcfg [--dir DIR] [--dry-run [--script]] [--strict] NODE [PARAM...]\n"
-    "\n"
-    "Reads the network files of NODE (DIR + NODE + \\etc\\netload.cfg and sysctl0.cfg)\n"
-    "and prints its interfaces. With PARAMs, applies them all in one step and writes\n"
-    "netload.cfg, sysctl0.cfg, sysctl.cfg and one DHCP client file per DHCP interface.\n"
-    "\n"
-    "  --dir DIR   configuration directory, used exactly as given (end it with a\n"
-    "              separator); default: $INTIMECFG, else C:\\ProgramData\\TenAsys\\INtime\\\n"
-    "  --dry-run   write nothing; print a unified diff of every file the write would\n"
-    "              change, and name the files it would create\n"
-    "  --script    with --dry-run: print the whole netload.cfg instead of the diff\n"
-    "  --strict    when the write would drop lines of netload.cfg that the model\n"
-    "              does not hold (comments, commands of other tools), write nothing\n"
-    "  --help      this text\n"
-    "\n"
-    "PARAM: driver:NAME[;ipv4:ADDR][;netmask:MASK][;dhcp:0|1][;defaultroutev4:GW]\n"
-    "       remove:NAME\n"
-    "\n"
-    "Before writing, the lines of netload.cfg that the write would drop are named on\n"
-    "stderr.\n"
-    "\n"
-    "Exit status: 0 done; 1 a file could not be read or written; 2 a malformed file,\n"
-    "parameter or model (nothing written); 3 lines would be dropped under --strict\n"
-    "(nothing written); 64 usage error.\n";
-
-struct Options {
-    std::optional<std::string> dir;
-    bool dryRun = false;
-    bool script = false;
-    bool strict = false;
-    std::string node;
-    std::vector<std::string> params;
-};
-
-int Usage(const std::string& problem) {
-    std::cerr << "netcfg: " << problem << "\n" << kUsageText;
-    return kUsage;
-}
-
-// Parses the command line; returns an exit status when the program is done.
-std::optional<int> Parse(int argc, char** argv, Options& options) {
-    int i = 1;
-    for (; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsageText;
-            return kOk;
-        }
-        if (arg == "--dry-run") {
-            options.dryRun = true;
-        } else if (arg == "--script") {
-            options.script = true;
-        } else if (arg == "--strict") {
-            options.strict = true;
-        } else if (arg == "--dir") {
-            if (i + 1 >= argc) return Usage("--dir needs a directory");
-            options.dir = argv[++i];
-        } else if (arg.rfind("--dir=", 0) == 0) {
-            options.dir = arg.substr(6);
-        } else if (arg == "--") {
-            ++i;
-            break;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return Usage("unknown option " + arg);
-        } else {
-            break;
-        }
-    }
-    if (i >= argc) return Usage("no node given");
-    if (options.script && !options.dryRun) return Usage("--script needs --dry-run");
-    options.node = argv[i++];
-    options.params.assign(argv + i, argv + argc);
-    return std::nullopt;
-}
+// Text for stderr, written in one piece: a report of many lines costs one
+// write, not several per line.
+void Tell(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 void PrintModel(const Linkplan::NetCfg& cfg, const std::string& node) {
     const auto& list = *cfg.liaEth;
-    std::cout << "node " << node << ": " << list.size()
-              << (list.size() == 1 ? " interface\n" : " interfaces\n");
+    std::ostringstream out;
+    out << "node " << Shown(node) << ": " << list.size()
+        << (list.size() == 1 ? " interface\n" : " interfaces\n");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto& eth = *list[i];
-        std::cout << "interface " << i + 1 << ": '" << eth.strDriver << "'\n";
-        std::cout << "  dhcp     " << (eth.blDHCP ? "on" : "off") << "\n";
-        std::cout << "  gateway  "
-                  << (eth.RouteV4() == "0.0.0.0" ? std::string("none") : "'" + eth.RouteV4() + "'")
-                  << "\n";
-        std::cout << "  host     '" << eth.strHost << "'\n";
-        std::cout << "  domain   '" << eth.strDomain << "'\n";
+        out << "interface " << i + 1 << ": '" << Shown(eth.strDriver) << "'\n";
+        out << "  dhcp     " << (eth.blDHCP ? "on" : "off") << "\n";
+        out << "  gateway  "
+            << (eth.RouteV4() == "0.0.0.0" ? std::string("none") : "'" + Shown(eth.RouteV4()) + "'")
+            << "\n";
+        out << "  host     '" << Shown(eth.strHost) << "'\n";
+        out << "  domain   '" << Shown(eth.strDomain) << "'\n";
         for (const auto& ip : eth.IPs) {
             if (ip->IP6().empty()) {
-                std::cout << "  address  " << ip->IP4() << " netmask " << ip->NetMask() << "\n";
+                out << "  address  " << Shown(ip->IP4()) << " netmask " << Shown(ip->NetMask())
+                    << "\n";
             } else {
-                std::cout << "  address  " << ip->IP6() << " prefixlen "
-                          << static_cast<int>(ip->Prefix()) << "\n";
+                out << "  address  " << Shown(ip->IP6()) << " prefixlen "
+                    << static_cast<int>(ip->Prefix()) << "\n";
             }
         }
     }
+    std::cout << out.str();
 }
 
-std::optional<std::string> Slurp(const std::string& path) {
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// A file as netcfg finds it: its bytes, or why there are none.
+struct Found {
+    bool exists = false;
+    std::optional<std::string> bytes;  // absent: it cannot be read
+    std::string why;                   // why it cannot be read
+};
+
+// Reads a file; only a regular file is opened, so that nothing blocks.
+Found Look(const std::string& path) {
+    Found found;
+    std::error_code ec;
+    const auto status = fs::status(fs::u8path(path), ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        found.exists = true;
+        found.why = ec.message();
+        return found;
+    }
+    if (!fs::exists(status)) return found;
+    found.exists = true;
+    if (!fs::is_regular_file(status)) {
+        found.why = "not a regular file";
+        return found;
+    }
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    if (!in) {
+        found.why = std::generic_category().message(errno);
+        return found;
+    }
+    found.bytes.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return found;
 }
 
-// Lines for showing a file in a diff: cut at LF, CR LF or CR.
-std::vector<std::string> DiffLines(const std::string& bytes) {
+// Whether the file is missing, as opposed to being there or being out of
+// reach for another reason (a directory of its path that is a file, say).
+bool Missing(const std::string& path) {
+    std::error_code ec;
+    [[maybe_unused]] const auto status = fs::symlink_status(fs::u8path(path), ec);
+    return ec == std::errc::no_such_file_or_directory;
+}
+
+// Lines for showing a file: cut at LF, CR LF or CR, each shown escaped.
+std::vector<std::string> ShownLines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) end = bytes.size();
-        lines.push_back(bytes.substr(start, end - start));
+        lines.push_back(Shown(std::string_view(bytes).substr(start, end - start)));
         start = end + 1;
         if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() &&
             bytes[start] == '\n')
@@ -149,11 +120,18 @@ std::vector<std::string> DiffLines(const std::string& bytes) {
 // disk now, and names the files that would be created.
 void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
     for (const auto& file : planned) {
-        const auto current = Slurp(file.path);
-        if (current == file.content) continue;
-        std::cout << (current ? "would change " : "would create ") << file.path << "\n";
-        const auto a = DiffLines(current.value_or(""));
-        const auto b = DiffLines(file.content);
+        const Found current = Look(file.path);
+        if (current.bytes == file.content) continue;
+        if (!current.exists) {
+            std::cout << "would create " << Shown(file.path) << "\n";
+        } else if (!current.bytes) {
+            std::cout << "would replace " << Shown(file.path) << ", which cannot be read ("
+                      << current.why << ")\n";
+        } else {
+            std::cout << "would change " << Shown(file.path) << "\n";
+        }
+        const auto a = ShownLines(current.bytes.value_or(""));
+        const auto b = ShownLines(file.content);
         std::cout << "--- current\n+++ new\n";
         if (a == b) {
             std::cout << "(same lines; the line ends differ)\n";
@@ -167,20 +145,29 @@ void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
     }
 }
 
-// Names on stderr the lines of the script as read that the write would drop;
-// returns whether there are any.
-bool ReportDropped(const Linkplan::NetCfg& cfg, const std::string& node) {
-    const auto dropped = Linkplan::DroppedLines(cfg);
-    if (dropped.empty()) return false;
-    const std::string script = Linkplan::NodeFilePath(cfg, node, cfg.strNet7CfgFile);
-    for (const auto& line : dropped) {
-        std::cerr << "netcfg: " << script << ":" << line.number
-                  << ": will be dropped: " << line.text << "\n";
+// Names on stderr the pieces of the parameters that do nothing and the lines
+// of the script as read that the write would drop; returns whether there are
+// any.
+bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options) {
+    std::string text;
+    for (const auto& p : Linkplan::IgnoredPieces(options.params)) {
+        text += "netcfg: parameter " + std::to_string(p.parameter) + ", piece \"" + Shown(p.piece) +
+                "\": does nothing: " + p.reason + "\n";
     }
-    std::cerr
-        << "netcfg: the write regenerates netload.cfg from the model; lines of your own belong in "
-           "netuser0.cfg or netuser.cfg, which netcfg never touches\n";
-    return true;
+    const auto dropped = Linkplan::DroppedLines(cfg);
+    if (!dropped.empty()) {
+        const std::string script =
+            Shown(Linkplan::NodeFilePath(cfg, options.node, cfg.strNet7CfgFile));
+        for (const auto& line : dropped) {
+            text += "netcfg: " + script + ":" + std::to_string(line.number) +
+                    ": will be dropped: " + Shown(line.text) + "\n";
+        }
+        text +=
+            "netcfg: the write regenerates netload.cfg from the model; lines of your own belong "
+            "in netuser0.cfg or netuser.cfg, which netcfg never touches\n";
+    }
+    Tell(text);
+    return !text.empty();
 }
 
 int Run(const Options& options) {
@@ -189,21 +176,34 @@ int Run(const Options& options) {
     std::vector<std::string> debug;
     cfg.DebugOutput([&](std::string_view line) { debug.emplace_back(line); });
     auto flushDebug = [&] {
-        for (const auto& line : debug) std::cerr << "netcfg: " << line << "\n";
+        std::string text;
+        for (const auto& line : debug) text += "netcfg: " + Shown(line) + "\n";
+        Tell(text);
         debug.clear();
     };
 
+    // A writer holds the node from its read to the end of its write, so that
+    // writers at the same time never lose each other's changes.
+    std::optional<Linkplan::NodeLock> lock;
+    if (!options.params.empty() && !options.dryRun) {
+        lock.emplace(cfg, options.node, Linkplan::kDefaultLockWait,
+                     [](std::string_view line) { Tell("netcfg: " + Shown(line) + "\n"); });
+        flushDebug();  // stale temporaries that could not be removed
+        if (lock->CreatedDirectory()) {
+            Tell("netcfg: created the etc directory " +
+                 Shown(Linkplan::NodeFilePath(cfg, options.node, "")) + "\n");
+        }
+    }
+
     if (!cfg.fnRead_Net7Cfg(options.node)) {
         const std::string script = Linkplan::NodeFilePath(cfg, options.node, cfg.strNet7CfgFile);
-        std::error_code ec;
-        if (options.params.empty() ||
-            std::filesystem::exists(std::filesystem::u8path(script), ec) || ec) {
+        if (options.params.empty() || !Missing(script)) {
             flushDebug();
             return kFileFailed;
         }
         debug.clear();
-        std::cerr << "netcfg: " << script
-                  << " does not exist: a new node, starting from no interfaces\n";
+        Tell("netcfg: " + Shown(script) +
+             " does not exist: a new node, starting from no interfaces\n");
         cfg.liaEth.emplace();
     }
     flushDebug();  // e.g. a host name file that could not be read
@@ -214,14 +214,15 @@ int Run(const Options& options) {
 
     cfg.fnCheck_Parameter(options.params);
     const auto planned = Linkplan::PreviewWrite(cfg, options.node);
-    const bool drops = ReportDropped(cfg, options.node);
-    if (drops && options.strict) {
-        std::cerr << "netcfg: --strict: nothing written\n";
-        return kDropped;
+    if (ReportUnused(cfg, options) && options.strict) {
+        Tell("netcfg: --strict: nothing written\n");
+        return kRefused;
     }
     if (options.dryRun) {
         if (options.script) {
-            std::cout << planned.back().content;
+            std::string text;
+            for (const auto& line : ShownLines(planned.back().content)) text += line + "\n";
+            std::cout << text;
         } else {
             PrintPreview(planned);
         }
@@ -230,10 +231,17 @@ int Run(const Options& options) {
     bool remnant = false;
     const bool written = cfg.fnWrite_Net7Cfg(options.node, remnant);
     flushDebug();
-    // Every file of the write must now hold what was planned for it, and
-    // every DHCP interface must have had its client file planned.
+    // Every file of the write must now hold what was planned for it; the
+    // files the write left alone have said why on the debug output.
     bool complete = written;
-    for (const auto& file : planned) complete = complete && Slurp(file.path) == file.content;
+    std::string text;
+    for (const auto& file : planned) {
+        if (Look(file.path).bytes != file.content) {
+            text += "netcfg: " + Shown(file.path) + " does not hold what was written\n";
+            complete = false;
+        }
+    }
+    Tell(text);
     std::size_t dhcp = 0;
     for (const auto& eth : *cfg.liaEth) dhcp += eth->blDHCP ? 1 : 0;
     complete = complete && planned.size() == dhcp + (remnant ? 3 : 2);
@@ -245,13 +253,22 @@ int Run(const Options& options) {
 
 }  // namespace
 
+}  // namespace netcfg
+
 int main(int argc, char** argv) {
-    Options options;
-    if (const auto done = Parse(argc, argv, options)) return *done;
+    using namespace netcfg;
     try {
+        Options options;
+        if (const auto done = Parse({argv + 1, argv + argc}, options)) return *done;
         return Run(options);
+    } catch (const Linkplan::NodeLockError& e) {
+        Tell("netcfg: " + Shown(e.what()) + "\n");
+        return kFileFailed;
     } catch (const Linkplan::Error& e) {
-        std::cerr << "netcfg: " << e.what() << "\n";
+        Tell("netcfg: " + Shown(e.what()) + "\n");
+        return kMalformed;
+    } catch (const std::bad_alloc&) {
+        std::fputs("netcfg: out of memory\n", stderr);
         return kMalformed;
     }
 }

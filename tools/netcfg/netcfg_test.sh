@@ -27,7 +27,8 @@ run() {
 }
 has() { grep -qF -- "$2" <<<"$1" || fail "$3: missing '$2' in: $1"; }
 fresh() { rm -rf "$work/cfg"; mkdir -p "$work/cfg"; cp -r "$sample" "$work/cfg/NodeA"; }
-snapshot() { (cd "$work/cfg" && find . -type f -exec md5sum {} + | sort); }
+# The node files; the lock file that a writer leaves is not one of them.
+snapshot() { (cd "$work/cfg" && find . -type f ! -name .linkplan.lock -exec md5sum {} + | sort); }
 
 fresh
 run "print" 0 --dir "$work/cfg/" NodeA
@@ -84,9 +85,102 @@ grep -q dhclient "$work/cfg/NodeA/etc/netload.cfg" && fail "apply: DHCP line sta
 rm -rf "$work/cfg"; mkdir -p "$work/cfg"
 run "new node" 0 --dir "$work/cfg/" NodeB "driver:eth0;dhcp:1"
 has "$err" "a new node" "new node"
+has "$err" "netcfg: created the etc directory $work/cfg/NodeB/etc/" "new node"
+grep -q "No such file" <<<"$err" && fail "new node: a failure it recovered from is shown: $err"
 for f in netload.cfg sysctl0.cfg sysctl.cfg eth0.dhc; do
   [ -f "$work/cfg/NodeB/etc/$f" ] || fail "new node: $f not written"
 done
+
+# Options count wherever they stand before "--".
+fresh
+before="$(snapshot)"
+run "dry run after the node" 0 --dir "$work/cfg/" NodeA --dry-run "remove:ie1g0"
+has "$out" "would change $work/cfg/NodeA/etc/netload.cfg" "dry run after the node"
+run "help after the node" 0 --dir "$work/cfg/" NodeA "remove:ie1g0" --help
+has "$out" "usage: netcfg" "help after the node"
+run "unknown option after the node" 64 --dir "$work/cfg/" NodeA "remove:ie1g0" --verbose
+has "$err" "unknown option --verbose" "unknown option after the node"
+[ "$(snapshot)" = "$before" ] || fail "options after the node: files changed"
+run "after --" 0 --dir "$work/cfg/" --dry-run NodeA -- "-x"
+has "$err" 'netcfg: parameter 1, piece "-x": does nothing: the parameter begins with neither' "after --"
+
+# Pieces that do nothing are named, and --strict refuses them.
+fresh
+before="$(snapshot)"
+run "unknown keyword, strict" 3 --dir "$work/cfg/" NodeA "driver:ie1g0;drvier:eth0" --strict
+has "$err" 'netcfg: parameter 1, piece "drvier:eth0": does nothing: the keyword "drvier"' \
+  "unknown keyword, strict"
+[ "$(snapshot)" = "$before" ] || fail "unknown keyword, strict: files changed"
+run "unknown keyword" 0 --dir "$work/cfg/" NodeA "drvier:eth0"
+has "$err" 'piece "drvier:eth0": does nothing' "unknown keyword"
+
+# Only a missing netload.cfg is a new node.
+rm -rf "$work/cfg"; mkdir -p "$work/cfg/NodeC"
+echo "a file where the etc directory belongs" >"$work/cfg/NodeC/etc"
+for mode in print dry-run write; do
+  case "$mode" in
+    print) args=(NodeC) ;;
+    dry-run) args=(--dry-run NodeC "driver:a") ;;
+    write) args=(NodeC "driver:a") ;;
+  esac
+  run "etc is a file ($mode)" 1 --dir "$work/cfg/" "${args[@]}"
+  grep -q "a new node" <<<"$err" && fail "etc is a file ($mode): taken for a new node"
+  has "$err" "Not a directory" "etc is a file ($mode)"
+done
+
+# A node file that is not a regular file is reported, and nothing blocks.
+fresh
+rm "$work/cfg/NodeA/etc/netload.cfg"
+mkfifo "$work/cfg/NodeA/etc/netload.cfg"
+for args in "NodeA" "NodeA driver:a"; do
+  timeout 20 "$netcfg" --dir "$work/cfg/" $args >"$work/out" 2>"$work/err"
+  got=$?
+  [ "$got" -eq 1 ] || fail "fifo ($args): exit $got"
+  has "$(cat "$work/err")" "netload.cfg: not a regular file (a FIFO): not read" "fifo ($args)"
+done
+
+# A dry run names a file that is there but cannot be read as such.
+fresh
+rm "$work/cfg/NodeA/etc/sysctl.cfg"
+mkdir "$work/cfg/NodeA/etc/sysctl.cfg"
+run "dry run, unreadable file" 0 --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
+has "$out" "would replace $work/cfg/NodeA/etc/sysctl.cfg, which cannot be read (not a regular file)" \
+  "dry run, unreadable file"
+
+# Control characters from the node files reach the terminal escaped.
+fresh
+printf 'istack.rta -i ie1g0 e\033[31mvil\r\n# \033]0;title\007\r\n' >>"$work/cfg/NodeA/etc/netload.cfg"
+run "escape print" 0 --dir "$work/cfg/" NodeA
+has "$out" "interface 4: 'e\\x1B[31mvil'" "escape print"
+run "escape dropped line" 0 --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
+has "$err" 'will be dropped: # \x1B]0;title\x07' "escape dropped line"
+grep -q $'\033' "$work/out" "$work/err" && fail "escape: a raw ESC was printed"
+
+# Writers at the same time: each holds the node's lock from its read to the
+# end of its write, so no change is lost.
+fresh
+pids=()
+for w in 1 2 3 4; do
+  (for r in $(seq 1 15); do
+     "$netcfg" --dir "$work/cfg/" NodeA "driver:w${w}r${r}" >/dev/null 2>"$work/err.$w.$r" ||
+       echo "writer $w round $r: exit $?: $(cat "$work/err.$w.$r")"
+   done) >"$work/writer.$w" &
+  pids+=($!)
+done
+wait "${pids[@]}"
+for w in 1 2 3 4; do [ -s "$work/writer.$w" ] && fail "$(cat "$work/writer.$w")"; done
+run "after the writers" 0 --dir "$work/cfg/" NodeA
+[ "$(grep -c "^interface .*: 'w" <<<"$out")" -eq 60 ] || fail "writers lost updates: $out"
+
+# A writer that finds the lock held waits for it and says so.
+fresh
+flock "$work/cfg/NodeA/etc/.linkplan.lock" sleep 1 &
+holder=$!
+sleep 0.2
+run "lock held" 0 --dir "$work/cfg/" NodeA "driver:ie1g0;dhcp:0"
+has "$err" "netcfg: $work/cfg/NodeA/etc/.linkplan.lock: another writer holds the node's lock; waiting up to 10 s" \
+  "lock held"
+wait "$holder"
 
 fresh
 before="$(snapshot)"

@@ -121,6 +121,14 @@ using DebugSink = std::function<void(std::string_view line)>;
 /// The network configuration of one node and the operations that read,
 /// change and write its files.
 ///
+/// Strings of the model are UTF-8. A file is written in its own encoding (the
+/// ANSI code page for netload.cfg, UTF-8 for the host name files), and an
+/// invalid UTF-8 sequence in a value becomes that encoding's replacement: "?"
+/// in the ANSI code page, U+FFFD in UTF-8. Memory running out inside an
+/// operation raises `Error` saying so, with the model as any other error
+/// leaves it. Writers that read, change and write a node while others may do
+/// the same hold its `NodeLock` from the read to the end of the write.
+///
 /// Calling order: create; optionally set `INtimeCfgPath`; `fnRead_Net7Cfg`;
 /// change the model with `fnCheck_Parameter` or directly; `fnWrite_Net7Cfg`.
 /// A node's file F lies at configuration directory + node + "\" + "etc\" + F,
@@ -172,8 +180,10 @@ class LINKPLAN_EXPORT NetCfg {
 
     /// Reads the host and domain name of `eiCurrent` from the node's
     /// sysctl0.cfg. Returns false, with one debug line and `eiCurrent`
-    /// unchanged, when the file cannot be read. Raises `Error` when
-    /// `eiCurrent` is null and the file holds a name to store.
+    /// unchanged, when the file cannot be read; when it exists but cannot be
+    /// read (no access, a sharing conflict, not a regular file), later writes
+    /// leave it alone until a read reads it or finds it missing. Raises
+    /// `Error` when `eiCurrent` is null and the file holds a name to store.
     bool fnRead_sysctl0(std::string_view strNode, const std::shared_ptr<EthInfo>& eiCurrent);
 
     /// Applies parameter strings ("driver:eth0;ipv4:...;netmask:...;dhcp:1;
@@ -187,19 +197,27 @@ class LINKPLAN_EXPORT NetCfg {
     void fnCheck_Parameter(std::initializer_list<std::string> aryParam);
 
     /// Writes the node's DHCP client files, sysctl0.cfg (from the first
-    /// interface), sysctl.cfg and netload.cfg, each replaced atomically; a
-    /// missing etc directory is created. `blRemnant` becomes true when
-    /// `liaEth` holds an interface. Returns whether netload.cfg was written;
-    /// the other files are written as far as possible, failures logged.
-    /// Raises `Error`, before touching any file, when `liaEth` is absent or a
-    /// value holds CR, LF or NUL. The model is never changed.
+    /// interface), sysctl.cfg and netload.cfg, each replaced atomically, and
+    /// flushes the etc directory once after the last; a missing etc directory
+    /// is created. A sysctl0.cfg that the last read found but could not read
+    /// is left alone (one debug line). `blRemnant` becomes true when `liaEth`
+    /// holds an interface. Returns whether netload.cfg was written and made
+    /// durable; the other files are written as far as possible, failures
+    /// logged. Raises `Error`, before touching any file, when `liaEth` is
+    /// absent, a record is null, a value that a file would hold has CR, LF
+    /// or NUL, or a driver name cannot be written in the ANSI code page. The
+    /// model is never changed.
     bool fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant);
 
     /// Releases nothing beyond memory; kept for hosts that call it.
     void Dispose() {}
 
   private:
+    friend struct detail::ModelAccess;
     DebugSink debugSink;
+    // The composed path of a sysctl0.cfg that the last read found but could
+    // not read; the write leaves that file alone. Empty otherwise.
+    std::string strSysctl0Unread;
 };
 
 }  // namespace Linkplan

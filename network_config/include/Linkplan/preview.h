@@ -2,7 +2,7 @@
 
 /// \file
 /// What a write would do, without doing it: the planned files, the dropped
-/// lines, and where a node's files lie.
+/// lines, the parameter pieces that do nothing, and where a node's files lie.
 
 #include <string>
 #include <string_view>
@@ -44,6 +44,27 @@ struct DroppedLine {
 /// when their values change. Empty when nothing has been read or when
 /// `liaEth` is absent. Raises `Error` where reading the lines would.
 LINKPLAN_EXPORT std::vector<DroppedLine> DroppedLines(const NetCfg& cfg);
+
+/// A piece of a parameter string that `NetCfg::fnCheck_Parameter` does
+/// nothing with.
+struct IgnoredPiece {
+    /// 1-based position of the parameter string in the array.
+    std::size_t parameter;
+    /// The piece as given; the whole string when it is ignored as a whole.
+    std::string piece;
+    /// Why it does nothing, for a person.
+    std::string reason;
+};
+
+/// The pieces of \p aryParam that `cfg.fnCheck_Parameter(aryParam)` applies
+/// to nothing, in order: parameter strings that begin with neither "driver"
+/// nor "remove", pieces of a settings parameter whose keyword is none of
+/// "driver", "ipv4", "netmask", "dhcp" and "defaultroutev4" (letter case
+/// counts), "netmask" pieces before any "ipv4" piece of the array, and the
+/// pieces of a removal parameter after its first, or its first when that is
+/// not exactly "remove". Looks at the strings alone: reads nothing, raises
+/// nothing of its own.
+LINKPLAN_EXPORT std::vector<IgnoredPiece> IgnoredPieces(const std::vector<std::string>& aryParam);
 
 /// Where the library reads and writes the file \p file (for example
 /// "netload.cfg") of node \p strNode on this system: the configuration

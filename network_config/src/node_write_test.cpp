@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Linkplan/node_lock.h"
+#include "Linkplan/preview.h"
 #include "script_format.h"
 #include "testing/describe.h"
 #include "testing/platform.h"
@@ -113,11 +115,26 @@ TEST(WriteNode, EveryFileHasItsExactBytes) {
 
 TEST(WriteNode, ScriptIsAnsiAndHostFilesUtf8) {
     TempNode node;
-    node.cfg.fnCheck_Parameter({"driver:caf\xC3\xA9\xC4\x81"});
+    node.cfg.fnCheck_Parameter({"driver:caf\xC3\xA9;defaultroutev4:gw\xC4\x81"});
     node.cfg.liaEth->front()->strHost = "M\xC3\xBCller";
     EXPECT_TRUE(node.Write());
-    EXPECT_NE(node.Get("netload.cfg").find("istack.rta -i caf\xE9?\r\n"), std::string::npos);
+    EXPECT_NE(node.Get("netload.cfg").find("istack.rta -i caf\xE9\r\n"), std::string::npos);
+    EXPECT_NE(node.Get("netload.cfg").find("route.rta -q add default gw?\r\n"), std::string::npos);
     EXPECT_EQ(node.Get("sysctl0.cfg").substr(0, 22), "kern.hostname=M\xC3\xBCller\n");
+}
+
+// Strings of the model are UTF-8; a malformed sequence is written as the
+// replacement of each file's encoding.
+TEST(WriteNode, InvalidUtf8IsWrittenAsTheReplacementOfTheFilesEncoding) {
+    TempNode node;
+    node.cfg.fnCheck_Parameter({"driver:a;defaultroutev4:10.0.0.\xFF"});
+    node.cfg.liaEth->front()->strHost = "M\xFCller";
+    node.cfg.liaEth->front()->strDomain = "lab\xC3";
+    EXPECT_TRUE(node.Write());
+    EXPECT_NE(node.Get("netload.cfg").find("route.rta -q add default 10.0.0.?\r\n"),
+              std::string::npos);
+    EXPECT_EQ(node.Get("sysctl0.cfg"),
+              "kern.hostname=M\xEF\xBF\xBDller\nkern.domainname=lab\xEF\xBF\xBD\n\r\n");
 }
 
 // The preview of dropped lines compares against ScriptLines, while the writer
@@ -125,13 +142,44 @@ TEST(WriteNode, ScriptIsAnsiAndHostFilesUtf8) {
 TEST(WriteNode, ScriptLinesAreTheLinesWritten) {
     TempNode node;
     node.cfg.fnCheck_Parameter(
-        {"driver:caf\xC3\xA9\xC4\x81;ipv4:192.0.2.10;netmask:255.255.255.0;dhcp:1",
+        {"driver:caf\xC3\xA9;ipv4:192.0.2.10;netmask:255.255.255.\xC4\x81;dhcp:1",
          "driver:ie1g0;dhcp:1;defaultroutev4:192.0.2.1", "driver:e1000"});
     node.cfg.liaEth->at(1)->IPs.push_back(
         std::make_shared<IPInfo>("2001:db8::10", std::uint8_t{7}));
     EXPECT_TRUE(node.Write());
     EXPECT_EQ(node.Get("netload.cfg"),
               detail::LinesToAnsiBytes(detail::ScriptLines(*node.cfg.liaEth)));
+}
+
+// A sysctl0.cfg that is there but cannot be read holds the node's real host
+// and domain name, which the model does not know: writing the model's
+// default names over them would lose them.
+TEST(WriteNode, ASysctl0ThatTheReadFoundButCouldNotReadIsLeftAlone) {
+    TempNode node;
+    node.Put("netload.cfg", CrLf({"istack.rta -i a"}));
+    std::filesystem::create_directory(node.etc() / "sysctl0.cfg");  // cannot be read
+    ASSERT_TRUE(node.Read());
+    ASSERT_EQ(node.debug.size(), 1u);
+    // It becomes readable before the write, still holding names of its own.
+    std::filesystem::remove(node.etc() / "sysctl0.cfg");
+    const std::string real = "kern.hostname=real\nkern.domainname=lab\n\r\n";
+    node.Put("sysctl0.cfg", real);
+    node.debug.clear();
+    EXPECT_TRUE(node.Write());
+    EXPECT_EQ(node.Get("sysctl0.cfg"), real);
+    ASSERT_EQ(node.debug.size(), 1u);
+    EXPECT_NE(node.debug[0].find("sysctl0.cfg: not written: it could not be read when the node "
+                                 "was read"),
+              std::string::npos)
+        << node.debug[0];
+    ASSERT_EQ(PreviewWrite(node.cfg, node.node()).size(), 2u);  // sysctl.cfg, netload.cfg
+
+    // A read that reads it ends that.
+    ASSERT_TRUE(node.Read());
+    EXPECT_EQ(node.cfg.liaEth->front()->strHost, "real");
+    node.cfg.liaEth->front()->strHost = "renamed";
+    EXPECT_TRUE(node.Write());
+    EXPECT_EQ(node.Get("sysctl0.cfg"), "kern.hostname=renamed\nkern.domainname=lab\n\r\n");
 }
 
 TEST(WriteNode, AbsentListIsAnErrorBeforeAnythingHappens) {
@@ -226,28 +274,64 @@ TEST(WriteNode, DriverNameThatLeavesTheDirectoryGetsNoDhcpFile) {
     }
 }
 
+// A NUL in the node name or the configuration directory would cut the path
+// short at the system's boundary: such a path is never opened.
+TEST(NodePaths, ANulInTheNodeOrTheDirectoryOpensNothing) {
+    using namespace std::string_literals;
+    for (const bool inDirectory : {false, true}) {
+        TempNode node("Node\0A"s);
+        const auto root = node.root();
+        if (inDirectory) node.cfg.INtimeCfgPath((root / "cfg").string() + "\0/"s);
+        node.cfg.fnCheck_Parameter({"driver:a;dhcp:1"});
+        EXPECT_FALSE(node.Read());
+        ASSERT_EQ(node.debug.size(), 1u);
+        EXPECT_NE(node.debug[0].find("\\x00"), std::string::npos) << node.debug[0];
+        EXPECT_NE(node.debug[0].find("the path holds a NUL character: not opened"),
+                  std::string::npos)
+            << node.debug[0];
+        node.debug.clear();
+        EXPECT_FALSE(node.Write());
+        EXPECT_EQ(node.debug.size(), 4u);  // a.dhc, sysctl0.cfg, sysctl.cfg, netload.cfg
+        EXPECT_THROW(NodeLock(node.cfg, node.node()), NodeLockError);
+        EXPECT_TRUE(std::filesystem::is_empty(root)) << "in the directory: " << inDirectory;
+    }
+}
+
+// The model of the value tables: interface 1 "ok" and interface 2 "eth1"
+// with an IPv4 and an IPv6 address.
+void TwoInterfaces(NetCfg& cfg) {
+    cfg.fnCheck_Parameter({"driver:ok", "driver:eth1;ipv4:1.1.1.1"});
+    cfg.liaEth->back()->IPs.push_back(std::make_shared<IPInfo>("fe80::2", std::uint8_t{64}));
+}
+
+EthInfo& First(NetCfg& cfg) { return *cfg.liaEth->front(); }
+EthInfo& Second(NetCfg& cfg) { return *cfg.liaEth->back(); }
+
 struct BadValue {
     const char* name;
-    void (*spoil)(EthInfo&);
-    const char* field;
+    void (*spoil)(NetCfg&);
+    const char* where;
+    const char* what;  // the start of what is wrong
 };
 
-class WriteRefusesLineBreaks : public ::testing::TestWithParam<BadValue> {};
+// Shown by its name in the test output.
+void PrintTo(const BadValue& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(WriteRefusesLineBreaks, NamingInterfaceAndFieldBeforeTouchingAFile) {
+class WriteRefusesValues : public ::testing::TestWithParam<BadValue> {};
+
+TEST_P(WriteRefusesValues, NamingInterfaceAndFieldBeforeTouchingAFile) {
     TempNode node;
     node.Put("netload.cfg", "old\r\n");
-    node.cfg.fnCheck_Parameter({"driver:ok", "driver:eth1;ipv4:1.1.1.1"});
-    node.cfg.liaEth->back()->IPs.push_back(std::make_shared<IPInfo>("fe80::2", std::uint8_t{64}));
-    GetParam().spoil(*node.cfg.liaEth->back());
+    TwoInterfaces(node.cfg);
+    GetParam().spoil(node.cfg);
     bool remnant = false;
     try {
         node.Write(remnant);
         FAIL() << "no error";
     } catch (const Error& e) {
         const std::string what = e.what();
-        EXPECT_NE(what.find("interface 2"), std::string::npos) << what;
-        EXPECT_NE(what.find(GetParam().field), std::string::npos) << what;
+        EXPECT_EQ(what.substr(0, what.find(": ")), GetParam().where) << what;
+        EXPECT_NE(what.find(std::string(": ") + GetParam().what), std::string::npos) << what;
     }
     EXPECT_FALSE(remnant);
     EXPECT_EQ(node.Get("netload.cfg"), "old\r\n");
@@ -255,16 +339,66 @@ TEST_P(WriteRefusesLineBreaks, NamingInterfaceAndFieldBeforeTouchingAFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fields, WriteRefusesLineBreaks,
+    Fields, WriteRefusesValues,
     ::testing::Values(
-        BadValue{"Driver", [](EthInfo& e) { e.strDriver += "\nreboot.rta"; }, "(strDriver)"},
-        BadValue{"Gateway", [](EthInfo& e) { e.RouteV4("1.1.1.1\rx"); }, "(RouteV4)"},
-        BadValue{"Host", [](EthInfo& e) { e.strHost = "h\nkern.securelevel=0"; }, "(strHost)"},
-        BadValue{"Domain", [](EthInfo& e) { e.strDomain = std::string("d\0x", 3); }, "(strDomain)"},
-        BadValue{"Address", [](EthInfo& e) { e.IPs[0]->IP4("1.1.1.1\n"); }, "address 1 IPv4"},
-        BadValue{"Mask", [](EthInfo& e) { e.IPs[0]->NetMask("\r"); }, "address 1 net mask"},
-        BadValue{"Ipv6", [](EthInfo& e) { e.IPs[1]->IP6("fe80::2\n"); }, "address 2 IPv6"},
-        BadValue{"NullAddress", [](EthInfo& e) { e.IPs[1] = nullptr; }, "address 2 is null"}),
+        BadValue{"Driver", [](NetCfg& c) { Second(c).strDriver += "\nreboot.rta"; },
+                 "interface 2 \"eth1\\nreboot.rta\"", "the driver name (strDriver)"},
+        BadValue{"Gateway", [](NetCfg& c) { Second(c).RouteV4("1.1.1.1\rx"); },
+                 "interface 2 \"eth1\"", "the default gateway (RouteV4)"},
+        BadValue{"Host", [](NetCfg& c) { First(c).strHost = "h\nkern.securelevel=0"; },
+                 "interface 1 \"ok\"", "the host name (strHost)"},
+        BadValue{"Domain", [](NetCfg& c) { First(c).strDomain = std::string("d\0x", 3); },
+                 "interface 1 \"ok\"", "the domain name (strDomain)"},
+        BadValue{"Address", [](NetCfg& c) { Second(c).IPs[0]->IP4("1.1.1.1\n"); },
+                 "interface 2 \"eth1\", address 1", "the IPv4 address (IP4)"},
+        BadValue{"Mask", [](NetCfg& c) { Second(c).IPs[0]->NetMask("\r"); },
+                 "interface 2 \"eth1\", address 1", "the net mask (NetMask)"},
+        BadValue{"Ipv6", [](NetCfg& c) { Second(c).IPs[1]->IP6("fe80::2\n"); },
+                 "interface 2 \"eth1\", address 2", "the IPv6 address (IP6)"},
+        BadValue{"NullAddress", [](NetCfg& c) { Second(c).IPs[1] = nullptr; },
+                 "interface 2 \"eth1\", address 2", "the record is null"},
+        // Its DHCP client file would be made under its own name, while the
+        // script, in the ANSI code page, would name "?.dhc".
+        BadValue{"DriverOutsideAnsi", [](NetCfg& c) { Second(c).strDriver = "\xCE\xA9"; },
+                 "interface 2 \"\xCE\xA9\"",
+                 "the driver name (strDriver) \"\xCE\xA9\" cannot be written"},
+        BadValue{"DriverOfInvalidUtf8", [](NetCfg& c) { Second(c).strDriver = "e\xFF"; },
+                 "interface 2 \"e\xFF\"",
+                 "the driver name (strDriver) \"e\xFF\" cannot be written"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct UnwrittenValue {
+    const char* name;
+    void (*spoil)(NetCfg&);
+};
+
+// Shown by its name in the test output.
+void PrintTo(const UnwrittenValue& c, std::ostream* os) { *os << c.name; }
+
+class WriteIgnoresValuesItNeverWrites : public ::testing::TestWithParam<UnwrittenValue> {};
+
+TEST_P(WriteIgnoresValuesItNeverWrites, AndWritesTheNode) {
+    TempNode node;
+    TwoInterfaces(node.cfg);
+    GetParam().spoil(node.cfg);
+    EXPECT_TRUE(node.Write());
+    const std::string script = node.Get("netload.cfg");
+    EXPECT_EQ(script.find("\n\n"), std::string::npos);
+    EXPECT_EQ(node.Get("sysctl0.cfg").find("\r\n"), node.Get("sysctl0.cfg").size() - 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WriteIgnoresValuesItNeverWrites,
+    ::testing::Values(
+        // sysctl0.cfg holds the first interface's names alone.
+        UnwrittenValue{"HostOfTheSecondInterface",
+                       [](NetCfg& c) { Second(c).strHost = "h\nkern.securelevel=0"; }},
+        UnwrittenValue{"DomainOfTheSecondInterface",
+                       [](NetCfg& c) { Second(c).strDomain = std::string("d\0x", 3); }},
+        // An IPv6 entry is written with its address and prefix alone.
+        UnwrittenValue{"Ipv4AddressOfAnIpv6Entry",
+                       [](NetCfg& c) { Second(c).IPs[1]->IP4("1.1.1.1\nreboot.rta"); }},
+        UnwrittenValue{"NetMaskOfAnIpv6Entry", [](NetCfg& c) { Second(c).IPs[1]->NetMask("\r"); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

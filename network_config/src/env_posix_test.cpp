@@ -1,0 +1,133 @@
+// The POSIX file layer as a node's files meet it: files that are not
+// regular files, permission bits, links, long names.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "testing/temp_node.h"
+
+namespace Linkplan {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CrLf;
+using testing::TempNode;
+
+// Ends the test program if a call blocks: a FIFO opened for reading waits for
+// a writer for good.
+class NoHang {
+  public:
+    NoHang() { ::alarm(20); }
+    NoHang(const NoHang&) = delete;
+    NoHang& operator=(const NoHang&) = delete;
+    ~NoHang() { ::alarm(0); }
+};
+
+struct NotRegular {
+    const char* name;
+    void (*make)(const fs::path&);
+    const char* kind;
+};
+
+void PrintTo(const NotRegular& c, std::ostream* os) { *os << c.name; }
+
+void MakeFifo(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }
+void MakeDeviceLink(const fs::path& p) { fs::create_symlink("/dev/null", p); }
+void MakeDirectory(const fs::path& p) { fs::create_directory(p); }
+void MakeSocket(const fs::path& p) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(p.string().size(), sizeof address.sun_path);
+    p.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+class NotRegularNodeFile : public ::testing::TestWithParam<NotRegular> {};
+
+TEST_P(NotRegularNodeFile, IsNeitherReadNorReplacedAndNothingBlocks) {
+    const NoHang guard;
+    for (const char* file : {"netload.cfg", "sysctl0.cfg"}) {
+        TempNode node;
+        node.Put("netload.cfg", CrLf({"istack.rta -i a"}));
+        fs::remove(node.etc() / file);
+        GetParam().make(node.etc() / file);
+        const bool script = std::string_view(file) == "netload.cfg";
+        EXPECT_EQ(node.Read(), !script) << file;
+        ASSERT_EQ(node.debug.size(), 1u) << file;
+        EXPECT_EQ(node.debug[0], (node.etc() / file).string() + ": not a regular file (" +
+                                     GetParam().kind + "): not read");
+        node.debug.clear();
+        if (script) node.cfg.fnCheck_Parameter({"driver:a"});
+        EXPECT_EQ(node.Write(), !script) << file;
+        EXPECT_FALSE(fs::is_regular_file(node.etc() / file)) << file << " was replaced";
+        ASSERT_FALSE(node.debug.empty()) << file;
+        EXPECT_NE(node.debug[0].find(std::string(file) + ": not "), std::string::npos)
+            << node.debug[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotRegularNodeFile,
+                         ::testing::Values(NotRegular{"Fifo", MakeFifo, "a FIFO"},
+                                           NotRegular{"Device", MakeDeviceLink,
+                                                      "a character device"},
+                                           NotRegular{"Directory", MakeDirectory, "a directory"},
+                                           NotRegular{"Socket", MakeSocket, "a socket"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+fs::perms Mode(const fs::path& p) { return fs::symlink_status(p).permissions(); }
+
+TEST(ReplacedFile, KeepsItsPermissionBitsButNeverSetuidSetgidOrSticky) {
+    TempNode node;
+    node.Put("netload.cfg", "old\r\n");
+    const fs::path script = node.etc() / "netload.cfg";
+    ASSERT_EQ(::chmod(script.c_str(), 07750), 0);
+    ASSERT_EQ(Mode(script) & fs::perms::set_uid, fs::perms::set_uid) << "cannot set up the file";
+    node.cfg.liaEth.emplace();
+    ASSERT_TRUE(node.Write());
+    EXPECT_EQ(Mode(script), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+TEST(ReplacedFile, ALinkIsReplacedByANewFileAndItsTargetLeftAlone) {
+    TempNode node;
+    node.Put("sysctl.cfg", "");
+    const fs::path outside = node.root() / "setuid-program";
+    std::ofstream(outside) << "program";
+    ASSERT_EQ(::chmod(outside.c_str(), 06755), 0);
+    const fs::path link = node.etc() / "netload.cfg";
+    fs::create_symlink(outside, link);
+    node.cfg.liaEth.emplace();
+    ASSERT_TRUE(node.Write());
+
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link)));
+    // A new file's bits: what the umask leaves of rw for everyone.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(Mode(link), static_cast<fs::perms>(0666 & ~mask));
+    EXPECT_EQ(node.Get("netload.cfg").substr(0, 9), "# netload");
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "program");
+    EXPECT_EQ(Mode(outside), static_cast<fs::perms>(06755));
+}
+
+TEST(ReplacedFile, ANameAtTheFileSystemsLimitIsWritten) {
+    TempNode node;
+    const long limit = ::pathconf(node.root().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 12);
+    const std::string driver(static_cast<std::size_t>(limit) - 4, 'd');  // + ".dhc"
+    node.cfg.fnCheck_Parameter({"driver:" + driver + ";dhcp:1"});
+    EXPECT_TRUE(node.Write());
+    EXPECT_TRUE(node.Has(driver + ".dhc"));
+    ASSERT_EQ(node.debug.size(), 1u);  // the etc directory was missing
+    EXPECT_EQ(node.debug[0].find("too long"), std::string::npos) << node.debug[0];
+}
+
+}  // namespace
+}  // namespace Linkplan

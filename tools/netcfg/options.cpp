@@ -1,0 +1,89 @@
+#include "options.h"
+
+#include <cstdio>
+
+#include "shown.h"
+
+namespace netcfg {
+
+const char* const kUsageText =
+    "usage: netcfg [--dir DIR] [--dry-run [--script]] [--strict] NODE [PARAM...]\n"
+    "\n"
+    "Reads the network files of NODE (DIR + NODE + \\etc\\netload.cfg and sysctl0.cfg)\n"
+    "and prints its interfaces. With PARAMs, applies them all in one step and writes\n"
+    "netload.cfg, sysctl0.cfg, sysctl.cfg and one DHCP client file per DHCP interface,\n"
+    "holding the node's lock (etc\\.linkplan.lock) from the read to the end of the\n"
+    "write; another writer's lock is waited for up to 10 s.\n"
+    "\n"
+    "  --dir DIR   configuration directory, used exactly as given (end it with a\n"
+    "              separator); default: $INTIMECFG, else C:\\ProgramData\\TenAsys\\INtime\\\n"
+    "  --dry-run   write nothing; print a unified diff of every file the write would\n"
+    "              change, and name the files it would create\n"
+    "  --script    with --dry-run: print the whole netload.cfg instead of the diff\n"
+    "  --strict    when the write would drop lines of netload.cfg that the model\n"
+    "              does not hold (comments, commands of other tools), or a PARAM\n"
+    "              holds pieces that do nothing, write nothing\n"
+    "  --help      this text\n"
+    "\n"
+    "Options count wherever they stand before a lone \"--\"; what follows \"--\" is\n"
+    "NODE and PARAMs only.\n"
+    "\n"
+    "PARAM: driver:NAME[;ipv4:ADDR][;netmask:MASK][;dhcp:0|1][;defaultroutev4:GW]\n"
+    "       remove:NAME\n"
+    "\n"
+    "Before writing, the pieces of PARAMs that do nothing and the lines of\n"
+    "netload.cfg that the write would drop are named on stderr. Control characters\n"
+    "in what netcfg prints are shown escaped (\\xNN, \\uNNNN).\n"
+    "\n"
+    "Exit status: 0 done; 1 a file could not be read or written, or the node's lock\n"
+    "not taken; 2 a malformed file, parameter or model, or memory ran out (nothing\n"
+    "written); 3 lines would be dropped or pieces do nothing under --strict (nothing\n"
+    "written); 64 usage error.\n";
+
+namespace {
+
+int Usage(const std::string& problem) {
+    const std::string text = "netcfg: " + Shown(problem) + "\n" + kUsageText;
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return kUsage;
+}
+
+}  // namespace
+
+std::optional<int> Parse(const std::vector<std::string>& args, Options& options) {
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            positional.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsageText, stdout);
+            return kOk;
+        } else if (arg == "--dry-run") {
+            options.dryRun = true;
+        } else if (arg == "--script") {
+            options.script = true;
+        } else if (arg == "--strict") {
+            options.strict = true;
+        } else if (arg == "--dir") {
+            if (i + 1 >= args.size()) return Usage("--dir needs a directory");
+            options.dir = args[++i];
+        } else if (arg.rfind("--dir=", 0) == 0) {
+            options.dir = arg.substr(6);
+        } else {
+            return Usage("unknown option " + arg +
+                         " (a NODE or PARAM that begins with \"-\" goes "
+                         "after \"--\")");
+        }
+    }
+    if (positional.empty()) return Usage("no node given");
+    if (options.script && !options.dryRun) return Usage("--script needs --dry-run");
+    options.node = positional.front();
+    options.params.assign(positional.begin() + 1, positional.end());
+    return std::nullopt;
+}
+
+}  // namespace netcfg
