@@ -235,8 +235,8 @@ static void rejections_keep_the_library_messages(void) {
     if (cfg == NULL) return;
     CHECK(linkplan_netcfg_has_eth_list(cfg, &has) == LINKPLAN_OK && has == 0);
     CHECK(linkplan_netcfg_write(cfg, NODE_CYCLE_SPARE_NODE, NULL) == LINKPLAN_REJECTED);
-    CHECK_TEXT(c_check_holds(linkplan_netcfg_error(cfg), "fnWrite_Net7Cfg"),
-               linkplan_netcfg_error(cfg), "... fnWrite_Net7Cfg ...");
+    CHECK_TEXT(c_check_holds(linkplan_netcfg_error(cfg), "no interface list"),
+               linkplan_netcfg_error(cfg), "... no interface list ...");
     linkplan_netcfg_free(cfg);
 }
 
