@@ -9,6 +9,7 @@
 
 #include "Linkplan/linkplan_c.h"
 #include "Linkplan/net_cfg.h"
+#include "Linkplan/node_lock.h"
 #include "Linkplan/preview.h"
 #include "guard.h"
 
@@ -39,6 +40,17 @@ struct linkplan_preview {
 
 struct linkplan_dropped {
     std::vector<Linkplan::DroppedLine> lines;
+    Linkplan::c_api::ErrorSlot error;
+};
+
+struct linkplan_ignored {
+    std::vector<Linkplan::IgnoredPiece> pieces;
+    Linkplan::c_api::ErrorSlot error;
+};
+
+struct linkplan_node_lock {
+    explicit linkplan_node_lock(Linkplan::NodeLock taken) : lock(std::move(taken)) {}
+    Linkplan::NodeLock lock;
     Linkplan::c_api::ErrorSlot error;
 };
 
