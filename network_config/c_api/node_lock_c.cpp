@@ -29,15 +29,13 @@ linkplan_node_lock_create(linkplan_netcfg* cfg, const char* node, unsigned int w
                 on_wait(context, text.c_str(), text.size());
             };
         }
-        *out = new linkplan_node_lock(Linkplan::NodeLock(
-            h.cfg, Need(node, "node"), std::chrono::milliseconds(wait_ms), told));
+        *out = new linkplan_node_lock(Linkplan::NodeLock(h.cfg, Need(node, "node"),
+                                                         std::chrono::milliseconds(wait_ms), told));
         return LINKPLAN_OK;
     });
 }
 
-LINKPLAN_C_API void LINKPLAN_CALL linkplan_node_lock_free(linkplan_node_lock* lock) {
-    delete lock;
-}
+LINKPLAN_C_API void LINKPLAN_CALL linkplan_node_lock_free(linkplan_node_lock* lock) { delete lock; }
 
 LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_node_lock_error(const linkplan_node_lock* lock) {
     return lock != nullptr ? lock->error.Text() : "";

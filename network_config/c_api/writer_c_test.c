@@ -89,8 +89,9 @@ static void a_waiting_lock_gets_in_once_the_holder_frees_it(void) {
                                          free_the_holder, &w, &second) == LINKPLAN_OK,
                linkplan_netcfg_error(cfg), "");
     CHECK(w.calls == 1 && w.holder == NULL);
-    CHECK_TEXT(c_check_holds(w.line, ".linkplan.lock: another writer holds the node's lock; "
-                                     "waiting up to 10 s"),
+    CHECK_TEXT(c_check_holds(w.line,
+                             ".linkplan.lock: another writer holds the node's lock; "
+                             "waiting up to 10 s"),
                w.line, "<lock file>: another writer holds the node's lock; waiting up to 10 s");
     linkplan_node_lock_free(second);
     linkplan_node_lock_free(w.holder);
@@ -110,8 +111,8 @@ static void a_lock_that_cannot_be_made_is_a_file_failure(void) {
     blocker = fopen(path, "wb");
     CHECK(blocker != NULL);
     if (blocker != NULL) fclose(blocker);
-    CHECK(linkplan_node_lock_create(cfg, "NotADirectory", LINKPLAN_DEFAULT_LOCK_WAIT_MS, NULL,
-                                    NULL, &lock) == LINKPLAN_FILE_FAILED);
+    CHECK(linkplan_node_lock_create(cfg, "NotADirectory", LINKPLAN_DEFAULT_LOCK_WAIT_MS, NULL, NULL,
+                                    &lock) == LINKPLAN_FILE_FAILED);
     CHECK(lock == NULL);
     text = linkplan_netcfg_error(cfg);
     CHECK_TEXT(c_check_holds(text, "NotADirectory") &&

@@ -18,11 +18,12 @@
  * `linkplan_dropped` the lines a write would drop, `linkplan_ignored` the
  * parameter pieces that would do nothing and `linkplan_node_lock` a node
  * held exclusively. Each is made by a `..._create` or an accessor function
- * and released by its `..._free` function, which accepts NULL. Records are shared as in the C++ model: a
- * `linkplan_eth` taken from the interface list is that list's record, so a
- * change through it changes the model, and it stays valid after the record
- * leaves the list. A handle and the records it shares are used by one
- * thread at a time; separate models may be used from separate threads.
+ * and released by its `..._free` function, which accepts NULL. Records
+ * are shared as in the C++ model: a `linkplan_eth` taken from the interface
+ * list is that list's record, so a change through it changes the model, and
+ * it stays valid after the record leaves the list. A handle and the records
+ * it shares are used by one thread at a time; separate models may be used
+ * from separate threads.
  *
  * **Strings.** Every string passed in is NUL-terminated UTF-8 and is copied
  * before the call returns. Every string or byte array given out belongs to
@@ -207,8 +208,8 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_node_file_path(link
 
 /* ---- The node's lock ------------------------------------------------ */
 
-/** How long `linkplan_node_lock_create` is meant to wait by default, in
- *  milliseconds: the C++ `Linkplan::kDefaultLockWait`. */
+/** The wait of the C++ API's lock by default (`Linkplan::kDefaultLockWait`)
+ *  in milliseconds, for \p wait_ms of `linkplan_node_lock_create`. */
 #define LINKPLAN_DEFAULT_LOCK_WAIT_MS 10000u
 
 /** Locks \p node of \p cfg's configuration directory exclusively, in a new
