@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Linkplan/linkplan_c.h"
@@ -55,6 +56,17 @@ struct linkplan_node_lock {
 };
 
 namespace Linkplan::c_api {
+
+// A C callback (`linkplan_debug_fn`, `linkplan_wait_fn`) as a line sink of
+// the C++ API, handing each line on NUL-terminated; the empty sink for NULL.
+template <class LineFn>
+DebugSink LineSink(LineFn fn, void* context) {
+    if (fn == nullptr) return {};
+    return [fn, context](std::string_view line) {
+        const std::string text(line);
+        fn(context, text.c_str(), text.size());
+    };
+}
 
 // Copies `text` into the handle's out string and gives it out.
 template <class Handle>

@@ -2,11 +2,11 @@
 // lock until it is freed.
 
 #include <chrono>
-#include <string>
 
 #include "handles.h"
 
 using Linkplan::c_api::Guard;
+using Linkplan::c_api::LineSink;
 using Linkplan::c_api::Need;
 using Linkplan::c_api::SlotOf;
 
@@ -21,16 +21,9 @@ linkplan_node_lock_create(linkplan_netcfg* cfg, const char* node, unsigned int w
     return Guard(SlotOf(cfg), __func__, [&] {
         const linkplan_netcfg& h = Need(cfg, "cfg");
         Need(out, "out");
-        Linkplan::DebugSink told;
-        if (on_wait != nullptr) {
-            // The line is handed on NUL-terminated.
-            told = [on_wait, context](std::string_view line) {
-                const std::string text(line);
-                on_wait(context, text.c_str(), text.size());
-            };
-        }
         *out = new linkplan_node_lock(Linkplan::NodeLock(h.cfg, Need(node, "node"),
-                                                         std::chrono::milliseconds(wait_ms), told));
+                                                         std::chrono::milliseconds(wait_ms),
+                                                         LineSink(on_wait, context)));
         return LINKPLAN_OK;
     });
 }
