@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Linkplan/linkplan_c.h"
 #include "Linkplan/net_cfg.h"
+#include "Linkplan/node_lock.h"
 #include "Linkplan/preview.h"
 #include "guard.h"
 
@@ -42,7 +44,29 @@ struct linkplan_dropped {
     Linkplan::c_api::ErrorSlot error;
 };
 
+struct linkplan_ignored {
+    std::vector<Linkplan::IgnoredPiece> pieces;
+    Linkplan::c_api::ErrorSlot error;
+};
+
+struct linkplan_node_lock {
+    explicit linkplan_node_lock(Linkplan::NodeLock taken) : lock(std::move(taken)) {}
+    Linkplan::NodeLock lock;
+    Linkplan::c_api::ErrorSlot error;
+};
+
 namespace Linkplan::c_api {
+
+// A C callback (`linkplan_debug_fn`, `linkplan_wait_fn`) as a line sink of
+// the C++ API, handing each line on NUL-terminated; the empty sink for NULL.
+template <class LineFn>
+DebugSink LineSink(LineFn fn, void* context) {
+    if (fn == nullptr) return {};
+    return [fn, context](std::string_view line) {
+        const std::string text(line);
+        fn(context, text.c_str(), text.size());
+    };
+}
 
 // Copies `text` into the handle's out string and gives it out.
 template <class Handle>

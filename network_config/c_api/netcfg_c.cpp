@@ -10,6 +10,7 @@
 using Linkplan::c_api::FileFailure;
 using Linkplan::c_api::GiveOut;
 using Linkplan::c_api::Guard;
+using Linkplan::c_api::LineSink;
 using Linkplan::c_api::Need;
 using Linkplan::c_api::NeedIndex;
 using Linkplan::c_api::SlotOf;
@@ -62,16 +63,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_debug_output(li
                                                                               linkplan_debug_fn fn,
                                                                               void* context) {
     return Guard(SlotOf(cfg), __func__, [&] {
-        Linkplan::NetCfg& model = Need(cfg, "cfg").cfg;
-        if (fn == nullptr) {
-            model.DebugOutput({});
-        } else {
-            // The line is handed on NUL-terminated.
-            model.DebugOutput([fn, context](std::string_view line) {
-                const std::string text(line);
-                fn(context, text.c_str(), text.size());
-            });
-        }
+        Need(cfg, "cfg").cfg.DebugOutput(LineSink(fn, context));
         return LINKPLAN_OK;
     });
 }

@@ -1,5 +1,9 @@
-// What a write would do, through the C interface: the planned files and the
-// dropped lines, each taken once into a handle of its own.
+// What a write would do, through the C interface: the planned files, the
+// dropped lines and the ignored parameter pieces, each taken once into a
+// handle of its own.
+
+#include <string>
+#include <vector>
 
 #include "handles.h"
 
@@ -92,6 +96,56 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_line(linkplan_drop
         NeedIndex(index, lines.size(), "dropped lines");
         if (number != nullptr) *number = lines[index].number;
         if (text != nullptr) *text = lines[index].text.c_str();
+        return LINKPLAN_OK;
+    });
+}
+
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ignored_create(const char* const* params,
+                                                                     size_t count,
+                                                                     linkplan_ignored** out) {
+    return Guard(Linkplan::c_api::ThreadSlot(), __func__, [&] {
+        Need(out, "out");
+        if (count != 0) Need(params, "params");
+        std::vector<std::string> array;
+        array.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            array.emplace_back(Need(params[i], ("params[" + std::to_string(i) + "]").c_str()));
+        }
+        auto ignored = std::make_unique<linkplan_ignored>();
+        ignored->pieces = Linkplan::IgnoredPieces(array);
+        *out = ignored.release();
+        return LINKPLAN_OK;
+    });
+}
+
+LINKPLAN_C_API void LINKPLAN_CALL linkplan_ignored_free(linkplan_ignored* ignored) {
+    delete ignored;
+}
+
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_ignored_error(const linkplan_ignored* ignored) {
+    return ignored != nullptr ? ignored->error.Text() : "";
+}
+
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ignored_count(linkplan_ignored* ignored,
+                                                                    size_t* out) {
+    return Guard(SlotOf(ignored), __func__, [&] {
+        const size_t count = Need(ignored, "ignored").pieces.size();
+        Need(out, "out") = count;
+        return LINKPLAN_OK;
+    });
+}
+
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ignored_piece(linkplan_ignored* ignored,
+                                                                    size_t index, size_t* parameter,
+                                                                    const char** piece,
+                                                                    const char** reason) {
+    return Guard(SlotOf(ignored), __func__, [&] {
+        const auto& pieces = Need(ignored, "ignored").pieces;
+        NeedIndex(index, pieces.size(), "ignored pieces");
+        const Linkplan::IgnoredPiece& found = pieces[index];
+        if (parameter != nullptr) *parameter = found.parameter;
+        if (piece != nullptr) *piece = found.piece.c_str();
+        if (reason != nullptr) *reason = found.reason.c_str();
         return LINKPLAN_OK;
     });
 }

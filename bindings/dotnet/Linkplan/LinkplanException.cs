@@ -5,7 +5,8 @@ namespace Linkplan
     /// <summary>
     /// A failure of the library, with its message: for content it refused
     /// (Status.Rejected) the file and line, the parameter and piece, or the
-    /// interface and field, as the C++ Linkplan::Error says them.
+    /// interface and field, as the C++ Linkplan::Error says them; for a node
+    /// held by another writer (Status.Busy) the lock file.
     /// </summary>
     public class LinkplanException : Exception
     {

@@ -10,11 +10,15 @@ namespace Linkplan
     public enum Status
     {
         Ok = 0,
+        /// <summary>A file, or a node's lock file, could not be read, written or made.</summary>
         FileFailed = 1,
+        /// <summary>The library refused content, a parameter or a model value.</summary>
         Rejected = 2,
         InvalidArgument = 3,
         OutOfMemory = 4,
         Internal = 5,
+        /// <summary>The node is held by another writer: its lock stayed taken for the whole wait.</summary>
+        Busy = 6,
     }
 
     internal sealed class NetCfgHandle : SafeHandle
@@ -38,8 +42,18 @@ namespace Linkplan
         protected override bool ReleaseHandle() { Native.linkplan_ip_free(handle); return true; }
     }
 
+    internal sealed class NodeLockHandle : SafeHandle
+    {
+        private NodeLockHandle() : base(IntPtr.Zero, true) { }
+        public override bool IsInvalid { get { return handle == IntPtr.Zero; } }
+        protected override bool ReleaseHandle() { Native.linkplan_node_lock_free(handle); return true; }
+    }
+
     [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
     internal delegate void DebugFn(IntPtr context, IntPtr line, UIntPtr size);
+
+    [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+    internal delegate void WaitFn(IntPtr context, IntPtr line, UIntPtr size);
 
     internal static class Native
     {
@@ -61,6 +75,12 @@ namespace Linkplan
             byte[] bytes = new byte[size];
             if (size > 0) Marshal.Copy(data, bytes, 0, size);
             return bytes;
+        }
+
+        // A line handed to a callback: size bytes of UTF-8.
+        internal static string Line(IntPtr line, UIntPtr size)
+        {
+            return Encoding.UTF8.GetString(Bytes(line, (int)size));
         }
 
         // A NUL-terminated UTF-8 string the library gave out.
@@ -92,6 +112,12 @@ namespace Linkplan
         [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_netcfg_eth_at(NetCfgHandle cfg, UIntPtr index, out EthHandle eth);
         [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_netcfg_eth_insert(NetCfgHandle cfg, UIntPtr index, EthHandle eth);
         [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_netcfg_eth_remove(NetCfgHandle cfg, UIntPtr index);
+
+        [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_node_lock_create(NetCfgHandle cfg, byte[] node, uint waitMs, WaitFn onWait, IntPtr context, out NodeLockHandle lockHandle);
+        [DllImport(Lib, CallingConvention = Cc)] internal static extern void linkplan_node_lock_free(IntPtr lockHandle);
+        [DllImport(Lib, CallingConvention = Cc)] internal static extern IntPtr linkplan_node_lock_error(NodeLockHandle lockHandle);
+        [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_node_lock_path(NodeLockHandle lockHandle, out IntPtr text);
+        [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_node_lock_created_directory(NodeLockHandle lockHandle, out int created);
 
         [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_eth_create(byte[] driver, out EthHandle eth);
         [DllImport(Lib, CallingConvention = Cc)] internal static extern void linkplan_eth_free(IntPtr eth);
@@ -136,5 +162,10 @@ namespace Linkplan
         [DllImport(Lib, CallingConvention = Cc)] internal static extern IntPtr linkplan_dropped_error(IntPtr dropped);
         [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_dropped_count(IntPtr dropped, out UIntPtr count);
         [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_dropped_line(IntPtr dropped, UIntPtr index, out UIntPtr number, out IntPtr text);
+        [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_ignored_create(IntPtr[] parameters, UIntPtr count, out IntPtr ignored);
+        [DllImport(Lib, CallingConvention = Cc)] internal static extern void linkplan_ignored_free(IntPtr ignored);
+        [DllImport(Lib, CallingConvention = Cc)] internal static extern IntPtr linkplan_ignored_error(IntPtr ignored);
+        [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_ignored_count(IntPtr ignored, out UIntPtr count);
+        [DllImport(Lib, CallingConvention = Cc)] internal static extern Status linkplan_ignored_piece(IntPtr ignored, UIntPtr index, out UIntPtr parameter, out IntPtr piece, out IntPtr reason);
     }
 }

@@ -21,6 +21,18 @@ namespace Linkplan
         public string Text { get; private set; }
     }
 
+    /// <summary>A piece of the parameters that CheckParameters would apply to nothing.</summary>
+    public sealed class IgnoredPiece
+    {
+        internal IgnoredPiece(int parameter, string piece, string reason) { Parameter = parameter; Piece = piece; Reason = reason; }
+        /// <summary>1-based position of its parameter string, as the library's messages count.</summary>
+        public int Parameter { get; private set; }
+        /// <summary>The piece as given; the whole string when it is ignored as a whole.</summary>
+        public string Piece { get; private set; }
+        /// <summary>Why it does nothing, for a person.</summary>
+        public string Reason { get; private set; }
+    }
+
     /// <summary>
     /// The network configuration of one node and the operations on its
     /// files, over the library's C interface. Files that cannot be read or
@@ -82,7 +94,7 @@ namespace Linkplan
                 {
                     thunk = (context, line, size) =>
                     {
-                        try { value(System.Text.Encoding.UTF8.GetString(Native.Bytes(line, (int)size))); }
+                        try { value(Native.Line(line, size)); }
                         catch (Exception e) { if (debugFailure == null) debugFailure = e; }
                     };
                 }
@@ -120,16 +132,25 @@ namespace Linkplan
                 Check(Native.linkplan_netcfg_check_parameters(handle, null, UIntPtr.Zero));
                 return;
             }
+            Check(WithPointers(parameters, pointers =>
+                Native.linkplan_netcfg_check_parameters(handle, pointers, (UIntPtr)parameters.Length)));
+        }
+
+        // Calls call with the parameters as pinned NUL-terminated UTF-8
+        // strings (a null one as NULL), for the duration of the call.
+        private static Status WithPointers(string[] parameters, Func<IntPtr[], Status> call)
+        {
             var pinned = new GCHandle[parameters.Length];
             var pointers = new IntPtr[parameters.Length];
             try
             {
                 for (int i = 0; i < parameters.Length; ++i)
                 {
+                    if (parameters[i] == null) continue;
                     pinned[i] = GCHandle.Alloc(Native.Utf8(parameters[i]), GCHandleType.Pinned);
                     pointers[i] = pinned[i].AddrOfPinnedObject();
                 }
-                Check(Native.linkplan_netcfg_check_parameters(handle, pointers, (UIntPtr)parameters.Length));
+                return call(pointers);
             }
             finally
             {
@@ -211,6 +232,34 @@ namespace Linkplan
                 return lines;
             }
             finally { Native.linkplan_dropped_free(dropped); }
+        }
+
+        /// <summary>The pieces of parameters that CheckParameters(parameters)
+        /// would apply to nothing, in order, with why. Looks at the strings
+        /// alone.</summary>
+        public static IList<IgnoredPiece> IgnoredPieces(params string[] parameters)
+        {
+            if (parameters == null) throw new ArgumentNullException("parameters");
+            IntPtr ignored = IntPtr.Zero;
+            LinkplanException.Check(WithPointers(parameters, pointers =>
+                Native.linkplan_ignored_create(pointers, (UIntPtr)parameters.Length, out ignored)),
+                                    Native.linkplan_thread_error);
+            try
+            {
+                UIntPtr count;
+                Native.linkplan_ignored_count(ignored, out count);
+                var pieces = new List<IgnoredPiece>();
+                for (ulong i = 0; i < (ulong)count; ++i)
+                {
+                    UIntPtr parameter;
+                    IntPtr piece, reason;
+                    LinkplanException.Check(Native.linkplan_ignored_piece(ignored, (UIntPtr)i, out parameter, out piece, out reason),
+                                            () => Native.linkplan_ignored_error(ignored));
+                    pieces.Add(new IgnoredPiece((int)parameter, Native.Text(piece), Native.Text(reason)));
+                }
+                return pieces;
+            }
+            finally { Native.linkplan_ignored_free(ignored); }
         }
 
         /// <summary>The library's version number (major * 1000000 + minor * 1000 + patch).</summary>

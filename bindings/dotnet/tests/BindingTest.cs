@@ -1,7 +1,9 @@
 // The C# binding over the shared libraries: the node cycle of
 // network_config/c_api/testing/node_cycle.h compared byte for byte with
 // what the C++ API wrote for the same node, the library's errors as
-// exceptions with its messages, and Sysquell's enable.
+// exceptions with its messages, the node's lock, the ignored parameter
+// pieces, and Sysquell's enable. No check depends on timing: the waits are
+// bounds only.
 //
 //     mono binding_test.exe <work directory/> [case...]
 //
@@ -143,6 +145,66 @@ static class BindingTest
         }
     }
 
+    // A held node is busy for a second lock at the end of its wait; disposed
+    // of, the lock lets the next one in.
+    static void NodeLockKeepsOutASecondWriter()
+    {
+        using (NetCfg cfg = Model())
+        {
+            string held;
+            LinkplanException e;
+            using (var first = new NodeLock(cfg, "Locked", TimeSpan.Zero))
+            {
+                held = first.Path;
+                Check(first.CreatedDirectory && held.Contains("Locked") && held.EndsWith(".linkplan.lock"),
+                      "first lock: " + held);
+                e = Raises(() => new NodeLock(cfg, "Locked", TimeSpan.FromMilliseconds(20)).Dispose());
+                Check(e != null && e.Status == Status.Busy && e.Message.StartsWith(held + ": another writer held"),
+                      "busy: " + (e == null ? "" : e.Message));
+            }
+            using (var next = new NodeLock(cfg, "Locked", TimeSpan.Zero))
+                Check(!next.CreatedDirectory && next.Path == held, "taken once the first is disposed of");
+
+            // A waiting lock is told once and gets in once the holder is
+            // disposed of, here from inside that call, so nothing races.
+            var holder = new NodeLock(cfg, "Locked", TimeSpan.Zero);
+            var told = new List<string>();
+            using (new NodeLock(cfg, "Locked", NodeLock.DefaultWait, line => { told.Add(line); holder.Dispose(); }))
+                Check(told.Count == 1 && told[0] == held + ": another writer holds the node's lock; waiting up to 10 s",
+                      "told once: " + string.Join(" | ", told));
+            holder.Dispose();
+
+            // A handler that throws: raised here, after the call.
+            using (new NodeLock(cfg, "Locked", TimeSpan.Zero))
+            {
+                try
+                {
+                    new NodeLock(cfg, "Locked", TimeSpan.FromMilliseconds(20), line => { throw new FormatException(line); }).Dispose();
+                    Check(false, "taken twice");
+                }
+                catch (InvalidOperationException raised) { Check(raised.InnerException is FormatException, "handler failure"); }
+            }
+
+            File.WriteAllText(work + "cs/NotADirectory", "a file where the node's directory belongs");
+            e = Raises(() => new NodeLock(cfg, "NotADirectory").Dispose());
+            Check(e != null && e.Status == Status.FileFailed && e.Message.Contains("the lock cannot be taken"),
+                  "lock file that cannot be made: " + (e == null ? "" : e.Message));
+        }
+    }
+
+    static void IgnoredPiecesAreNamedWithWhy()
+    {
+        IList<IgnoredPiece> pieces = NetCfg.IgnoredPieces("driver:a;mtu:9000;dhcp:1", "drvier:eth0");
+        Check(pieces.Count == 2, "two pieces");
+        Check(pieces.Count > 0 && pieces[0].Parameter == 1 && pieces[0].Piece == "mtu:9000" &&
+              pieces[0].Reason.StartsWith("the keyword \"mtu\" is none of"), "unknown keyword");
+        Check(pieces.Count > 1 && pieces[1].Parameter == 2 && pieces[1].Piece == "drvier:eth0" &&
+              pieces[1].Reason.Contains("neither \"driver\" nor \"remove\""), "unknown parameter");
+        Check(NetCfg.IgnoredPieces().Count == 0, "none");
+        LinkplanException e = Raises(() => NetCfg.IgnoredPieces("driver:a", null));
+        Check(e != null && e.Status == Status.InvalidArgument && e.Message.Contains("params[1] is NULL"), "null string");
+    }
+
     // Whether this process may enable the shutdown capability: CAP_SYS_BOOT
     // (22) in its permitted set.
     static bool ShutdownCapabilityPermitted()
@@ -176,6 +238,8 @@ static class BindingTest
             { "errors_carry_the_library_messages", ErrorsCarryTheLibraryMessages },
             { "file_failures_are_false_with_a_debug_line", FileFailuresAreFalseWithADebugLine },
             { "records_are_shared_with_the_list", RecordsAreSharedWithTheList },
+            { "node_lock_keeps_out_a_second_writer", NodeLockKeepsOutASecondWriter },
+            { "ignored_pieces_are_named_with_why", IgnoredPiecesAreNamedWithWhy },
             { "sysquell_enables_as_the_token_allows", SysquellEnablesAsTheTokenAllows },
         };
         int passed = 0, failed = 0;

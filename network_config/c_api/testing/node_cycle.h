@@ -49,5 +49,7 @@
 #define NODE_CYCLE_BROKEN_LINE "ifconfig.rta ie1g0 inet"
 #define NODE_CYCLE_FOREIGN_NODE "Foreign"
 #define NODE_CYCLE_FOREIGN_LINE "ping.rta -c 1 192.0.2.1"
+/* A node that no copy holds: the lock tests make its etc directory. */
+#define NODE_CYCLE_LOCK_NODE "Locked"
 
 #endif

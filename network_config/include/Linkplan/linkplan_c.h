@@ -14,21 +14,24 @@
  *
  * **Handles.** `linkplan_netcfg` holds a node's configuration (the C++
  * `Linkplan::NetCfg`), `linkplan_eth` one interface record and `linkplan_ip`
- * one address record, `linkplan_preview` the planned files of a write and
- * `linkplan_dropped` the lines a write would drop. Each is made by a
- * `..._create` or an accessor function and released by its `..._free`
- * function, which accepts NULL. Records are shared as in the C++ model: a
- * `linkplan_eth` taken from the interface list is that list's record, so a
- * change through it changes the model, and it stays valid after the record
- * leaves the list. A handle and the records it shares are used by one
- * thread at a time; separate models may be used from separate threads.
+ * one address record, `linkplan_preview` the planned files of a write,
+ * `linkplan_dropped` the lines a write would drop, `linkplan_ignored` the
+ * parameter pieces that would do nothing and `linkplan_node_lock` a node
+ * held exclusively. Each is made by a `..._create` or an accessor function
+ * and released by its `..._free` function, which accepts NULL. Records
+ * are shared as in the C++ model: a `linkplan_eth` taken from the interface
+ * list is that list's record, so a change through it changes the model, and
+ * it stays valid after the record leaves the list. A handle and the records
+ * it shares are used by one thread at a time; separate models may be used
+ * from separate threads.
  *
  * **Strings.** Every string passed in is NUL-terminated UTF-8 and is copied
  * before the call returns. Every string or byte array given out belongs to
  * the handle it was asked from and stays valid until the next call that
  * takes that handle, or until the handle is freed; copy it to keep it. The
- * `..._error` functions change nothing and do not count as calls. Sizes and
- * indexes are `size_t`; an index counts from 0.
+ * `..._error` functions change nothing and do not count as calls. A string
+ * handed to a callback is NUL-terminated UTF-8, valid during the call only.
+ * Sizes and indexes are `size_t`; an index counts from 0.
  *
  * **Results.** Every function that can fail returns a `linkplan_status` and
  * writes its results through pointers only on `LINKPLAN_OK`. No C++
@@ -81,7 +84,9 @@ typedef enum linkplan_status {
     /** Done. */
     LINKPLAN_OK = 0,
     /** A file could not be read or written (the C++ operation returned
-     *  false); the message names it, the debug output says why. */
+     *  false); the message names it, the debug output says why. For a
+     *  node's lock: its directory or lock file could not be made or opened;
+     *  the message names the lock file and says why. */
     LINKPLAN_FILE_FAILED = 1,
     /** The library refused the content, a parameter, a model value or the
      *  calling order (the C++ `Linkplan::Error`); the message is the
@@ -94,7 +99,10 @@ typedef enum linkplan_status {
     /** Memory ran out. */
     LINKPLAN_OUT_OF_MEMORY = 4,
     /** Any other failure inside the library. */
-    LINKPLAN_INTERNAL = 5
+    LINKPLAN_INTERNAL = 5,
+    /** The node is held by another writer: its lock stayed taken for the
+     *  whole wait. The message is the library's, naming the lock file. */
+    LINKPLAN_BUSY = 6
 } linkplan_status;
 
 /** A node's network configuration and the operations on its files. */
@@ -107,6 +115,10 @@ typedef struct linkplan_ip linkplan_ip;
 typedef struct linkplan_preview linkplan_preview;
 /** The lines of the script as read that a write would drop. */
 typedef struct linkplan_dropped linkplan_dropped;
+/** The pieces of parameter strings that would apply to nothing. */
+typedef struct linkplan_ignored linkplan_ignored;
+/** A node's exclusive lock, held until the handle is freed. */
+typedef struct linkplan_node_lock linkplan_node_lock;
 
 /**
  * Receives one line of debug output (a file failure) with \p context as
@@ -115,6 +127,16 @@ typedef struct linkplan_dropped linkplan_dropped;
  * return normally and must not call the library with the model's handles.
  */
 typedef void(LINKPLAN_CALL* linkplan_debug_fn)(void* context, const char* line, size_t size);
+
+/**
+ * Told once, with \p context as given to `linkplan_node_lock_create`, that
+ * the lock is held by another writer and the call waits for it: \p line
+ * names the lock file and the wait. \p line is NUL-terminated UTF-8 of
+ * \p size bytes, valid during the call only. The function must return
+ * normally and must not call the library with the model's handles; it may
+ * free another `linkplan_node_lock`.
+ */
+typedef void(LINKPLAN_CALL* linkplan_wait_fn)(void* context, const char* line, size_t size);
 
 /** The library's version number, `LINKPLAN_VERSION_NUMBER` of the header it
  *  was built with. */
@@ -183,6 +205,40 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_node_file_path(link
                                                                             const char* node,
                                                                             const char* file,
                                                                             const char** out);
+
+/* ---- The node's lock ------------------------------------------------ */
+
+/** The wait of the C++ API's lock by default (`Linkplan::kDefaultLockWait`)
+ *  in milliseconds, for \p wait_ms of `linkplan_node_lock_create`. */
+#define LINKPLAN_DEFAULT_LOCK_WAIT_MS 10000u
+
+/** Locks \p node of \p cfg's configuration directory exclusively, in a new
+ *  handle in \p out, for a writer that reads the node, changes it and
+ *  writes it back: other writers that lock it wait until the handle is
+ *  freed. The lock is the file ".linkplan.lock" in the node's etc
+ *  directory (flock on Linux, the file held open without sharing on
+ *  Windows), which a missing etc directory is created for; once held, the
+ *  temporary files that killed writes left there are removed (a removal
+ *  that fails goes to \p cfg's debug output). While another writer holds
+ *  it, waits up to \p wait_ms milliseconds and tells \p on_wait (may be
+ *  NULL) once with \p context. `LINKPLAN_BUSY` when the wait ran out,
+ *  `LINKPLAN_FILE_FAILED` when the directory or the lock file cannot be
+ *  made; the message is the library's, naming the lock file. The lock
+ *  does not depend on \p cfg once taken. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL
+linkplan_node_lock_create(linkplan_netcfg* cfg, const char* node, unsigned int wait_ms,
+                          linkplan_wait_fn on_wait, void* context, linkplan_node_lock** out);
+/** Releases the lock and \p lock; the lock file stays. */
+LINKPLAN_C_API void LINKPLAN_CALL linkplan_node_lock_free(linkplan_node_lock* lock);
+/** The message of the last call with \p lock as first handle. */
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_node_lock_error(const linkplan_node_lock* lock);
+/** Where the lock file lies on this system, in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_node_lock_path(linkplan_node_lock* lock,
+                                                                     const char** out);
+/** Whether taking the lock created the node's etc directory, in \p out: 1
+ *  or 0. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL
+linkplan_node_lock_created_directory(linkplan_node_lock* lock, int* out);
 
 /* ---- The interface list --------------------------------------------- */
 
@@ -309,7 +365,7 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_netmask(linkplan_ip* ip
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_set_netmask(linkplan_ip* ip,
                                                                      const char* netmask);
 
-/* ---- What a write would do ------------------------------------------ */
+/* ---- What the parameters and a write would do ----------------------- */
 
 /** The files that `linkplan_netcfg_write(cfg, node, ...)` would write now,
  *  in its order (DHCP client files, sysctl0.cfg, sysctl.cfg, netload.cfg
@@ -352,6 +408,34 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_count(linkplan_dro
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_dropped_line(linkplan_dropped* dropped,
                                                                    size_t index, size_t* number,
                                                                    const char** text);
+
+/** The pieces of the \p count parameter strings of \p params that
+ *  `linkplan_netcfg_check_parameters` would apply to nothing, in order, in
+ *  a new handle in \p out: parameter strings that begin with neither
+ *  "driver" nor "remove", pieces whose keyword is none of "driver", "ipv4",
+ *  "netmask", "dhcp" and "defaultroutev4" (letter case counts), "netmask"
+ *  pieces before any "ipv4" piece, and the pieces of a removal parameter
+ *  after its first (or its first, when that is not exactly "remove").
+ *  Looks at the strings alone; a NULL \p params with \p count 0 has none. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ignored_create(const char* const* params,
+                                                                     size_t count,
+                                                                     linkplan_ignored** out);
+/** Releases \p ignored. */
+LINKPLAN_C_API void LINKPLAN_CALL linkplan_ignored_free(linkplan_ignored* ignored);
+/** The message of the last call with \p ignored as first handle. */
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_ignored_error(const linkplan_ignored* ignored);
+/** The number of ignored pieces in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ignored_count(linkplan_ignored* ignored,
+                                                                    size_t* out);
+/** The ignored piece at \p index: the 1-based position of its parameter
+ *  string in the array (\p parameter, as the library's messages count),
+ *  the piece as given (\p piece; the whole string when it is ignored as a
+ *  whole) and why it does nothing, for a person (\p reason). Any out
+ *  pointer may be NULL. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ignored_piece(linkplan_ignored* ignored,
+                                                                    size_t index, size_t* parameter,
+                                                                    const char** piece,
+                                                                    const char** reason);
 
 #ifdef __cplusplus
 }
