@@ -73,18 +73,12 @@ inline void NeedIndex(std::size_t index, std::size_t size, const char* what) {
     }
 }
 
-// The status of a node lock that could not be taken. The library tells its
-// two causes apart in the message alone: "<lock file>: another writer held
-// the node's lock for <wait>; gave up" when the wait ran out, "<lock file>:
-// the lock cannot be taken: <why>" when the directory or the lock file
-// cannot be made. Anything but the first form is a file failure, so that a
-// host never waits again for a lock that cannot be made.
+// The status of a node lock that could not be taken: busy when another
+// writer held it for the whole wait, a file failure when the directory or the
+// lock file cannot be made, so that a host never waits again for a lock that
+// cannot be made.
 inline linkplan_status StatusOf(const NodeLockError& e) noexcept {
-    const std::string_view what = e.what();
-    constexpr std::string_view kHeld = ": another writer held the node's lock for ";
-    constexpr std::string_view kGaveUp = "; gave up";
-    const bool busy = what.find(kHeld) != std::string_view::npos && what.ends_with(kGaveUp);
-    return busy ? LINKPLAN_BUSY : LINKPLAN_FILE_FAILED;
+    return e.Busy() ? LINKPLAN_BUSY : LINKPLAN_FILE_FAILED;
 }
 
 // The slot of a call whose first handle is `handle`: the handle's own, or

@@ -48,7 +48,7 @@ void RemoveStaleTemporaries(const NodePaths& paths, const DebugSink& sink) {
 
 }  // namespace
 
-NodeLockError::NodeLockError(const std::string& what) : Error(what) {}
+NodeLockError::NodeLockError(const std::string& what, bool busy) : Error(what), busy_(busy) {}
 NodeLockError::~NodeLockError() = default;
 
 NodeLock::NodeLock(const NetCfg& cfg, std::string_view strNode, std::chrono::milliseconds wait,
@@ -69,8 +69,9 @@ NodeLock::NodeLock(const NetCfg& cfg, std::string_view strNode, std::chrono::mil
         if (!busy) break;
         const auto now = Clock::now();
         if (now >= deadline) {
-            throw NodeLockError(path_ + ": another writer held the node's lock for " +
-                                Seconds(wait) + "; gave up");
+            throw NodeLockError(
+                path_ + ": another writer held the node's lock for " + Seconds(wait) + "; gave up",
+                /*busy=*/true);
         }
         if (!told && onWait) {
             onWait(path_ + ": another writer holds the node's lock; waiting up to " +

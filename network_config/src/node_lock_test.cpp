@@ -27,6 +27,7 @@ TEST(NodeLock, ASecondHolderWaitsWithAMessageAndGivesUpAfterTheBound) {
     } catch (const NodeLockError& e) {
         EXPECT_EQ(std::string(e.what()),
                   first.Path() + ": another writer held the node's lock for 0.15 s; gave up");
+        EXPECT_TRUE(e.Busy());
     }
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0],
@@ -75,6 +76,7 @@ TEST(NodeLock, FailsWhenTheEtcDirectoryCannotBeMade) {
     } catch (const NodeLockError& e) {
         EXPECT_NE(std::string(e.what()).find("the lock cannot be taken"), std::string::npos)
             << e.what();
+        EXPECT_FALSE(e.Busy());
     }
 }
 

@@ -36,10 +36,18 @@ class LINKPLAN_EXPORT Error : public std::runtime_error {
 /// names the lock file and says which.
 class LINKPLAN_EXPORT NodeLockError : public Error {
   public:
-    /// An error whose message, returned by `what()`, is \p what.
-    explicit NodeLockError(const std::string& what);
+    /// An error whose message, returned by `what()`, is \p what; \p busy
+    /// tells that another writer held the lock for the whole wait.
+    explicit NodeLockError(const std::string& what, bool busy = false);
     /// Destroys the error; defined in the library, as `Error`'s is.
     ~NodeLockError() override;
+
+    /// Whether another writer held the lock for the whole wait (trying again
+    /// later may succeed); false when the lock file cannot be made or opened.
+    bool Busy() const noexcept { return busy_; }
+
+  private:
+    bool busy_;
 };
 
 }  // namespace Linkplan
