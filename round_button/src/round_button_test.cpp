@@ -254,5 +254,22 @@ TEST(OrbKeyDisposal, DisposeRunsTheBaseDisposalOnce) {
     EXPECT_EQ(disposed, 1);
 }
 
+// A derived control that finalises itself hands the flag false on: the base
+// disposal runs without raising Disposed.
+TEST(OrbKeyDisposal, DisposeWithFalseHandsTheFlagOn) {
+    struct Finalising : ProbeKey {
+        void Finalise() { Dispose(false); }
+    };
+    Finalising key;
+    CountingHost host;
+    Platform::ControlDispatch::Attach(key, host);
+    int disposed = 0;
+    key.Disposed.Add([&](Platform::Control&, const Platform::EventArgs&) { ++disposed; });
+    key.Finalise();
+    EXPECT_TRUE(key.IsDisposed());
+    EXPECT_EQ(Platform::ControlDispatch::HostOf(key), nullptr);
+    EXPECT_EQ(disposed, 0);
+}
+
 }  // namespace
 }  // namespace Quillon
