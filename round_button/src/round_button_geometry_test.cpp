@@ -60,6 +60,8 @@ struct GeometryCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* out) { *out << c.name; }
+
 class IconGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(IconGeometry, WritesTheSelectedIconsFieldsOnly) {

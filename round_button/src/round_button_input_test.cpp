@@ -64,6 +64,8 @@ struct TransitionCase {
     std::vector<std::string> events;
 };
 
+void PrintTo(const TransitionCase& c, std::ostream* out) { *out << c.name; }
+
 class Transitions : public ::testing::TestWithParam<TransitionCase> {};
 
 TEST_P(Transitions, StateRepaintAndHandOn) {

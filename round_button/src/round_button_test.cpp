@@ -123,6 +123,8 @@ std::vector<SetterCase> SetterCases() {
     return cases;
 }
 
+void PrintTo(const SetterCase& c, std::ostream* out) { *out << c.name; }
+
 class OrbKeySetters : public ::testing::TestWithParam<SetterCase> {
   protected:
     ProbeKey key;

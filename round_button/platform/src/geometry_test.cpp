@@ -20,9 +20,12 @@ TEST(Rectangle, InflateShrinksOnEverySideWithoutClamping) {
 }
 
 struct ContainsCase {
+    const char* name;
     Point point;
     bool inside;
 };
+
+void PrintTo(const ContainsCase& c, std::ostream* out) { *out << c.name; }
 
 class RectangleContains : public ::testing::TestWithParam<ContainsCase> {};
 
@@ -33,12 +36,14 @@ TEST_P(RectangleContains, LeftAndTopEdgesInsideRightAndBottomOutside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, RectangleContains,
-                         ::testing::Values(ContainsCase{{0, 0}, true}, ContainsCase{{49, 39}, true},
-                                           ContainsCase{{50, 0}, false},
-                                           ContainsCase{{0, 40}, false},
-                                           ContainsCase{{-1, 5}, false},
-                                           ContainsCase{{5, -1}, false},
-                                           ContainsCase{{49, 40}, false}));
+                         ::testing::Values(ContainsCase{"Origin", {0, 0}, true},
+                                           ContainsCase{"LastPixel", {49, 39}, true},
+                                           ContainsCase{"RightEdge", {50, 0}, false},
+                                           ContainsCase{"BottomEdge", {0, 40}, false},
+                                           ContainsCase{"LeftOfIt", {-1, 5}, false},
+                                           ContainsCase{"AboveIt", {5, -1}, false},
+                                           ContainsCase{"BelowTheLastPixel", {49, 40}, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Rectangle, EmptyOrNegativeContainsNothing) {
     EXPECT_FALSE((Rectangle{0, 0, 0, 10}).Contains(0, 0));

@@ -37,6 +37,8 @@ struct Case {
     Size size;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class RegionSpansTest : public ::testing::TestWithParam<Case> {};
 
 // The rectangles hold exactly the pixels that the region says are visible,
