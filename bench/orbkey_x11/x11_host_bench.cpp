@@ -34,7 +34,7 @@ const std::string& DisplayName() {
 }
 
 void Settle(Quillon::Platform::X11Form& form) {
-    for (int i = 0; i < 50 && form.DispatchPending() > 0; ++i) {
+    for (int i = 0; i < 50 && form.DoEvents() > 0; ++i) {
     }
 }
 
@@ -55,14 +55,14 @@ void BM_InputToRepaint(benchmark::State& state) {
         state.SkipWithError("no X display: set DISPLAY or install Xvfb");
         return;
     }
-    Quillon::Platform::X11Form form(DisplayName(), {96, 96}, "orbkey-x11-bench");
+    Quillon::Platform::X11Form form({96, 96}, "orbkey-x11-bench", {DisplayName()});
     Quillon::OrbKey key;
     key.Size({64, 64});
     form.Add(key, {16, 16});
     form.Show();
     Settle(form);
     Display* sender = XOpenDisplay(DisplayName().c_str());
-    const Window target = form.WindowOf(key);
+    const Window target = form.HandleOf(key);
     std::vector<double> samples;
     bool enter = true;
     for (auto _ : state) {
@@ -77,8 +77,8 @@ void BM_InputToRepaint(benchmark::State& state) {
         const auto start = Clock::now();
         XSendEvent(sender, target, False, entering ? EnterWindowMask : LeaveWindowMask, &event);
         XFlush(sender);
-        while (form.PaintCount(key) == before) form.DispatchPending();
-        form.DispatchPending();  // its round trip: the copy is on the screen
+        while (form.PaintCount(key) == before) form.DoEvents();
+        form.DoEvents();  // its round trip: the copy is on the screen
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
@@ -95,7 +95,7 @@ void BM_X11Repaint(benchmark::State& state) {
         state.SkipWithError("no X display: set DISPLAY or install Xvfb");
         return;
     }
-    Quillon::Platform::X11Form form(DisplayName(), {96, 96}, "orbkey-x11-bench");
+    Quillon::Platform::X11Form form({96, 96}, "orbkey-x11-bench", {DisplayName()});
     Quillon::OrbKey key;
     key.Size({64, 64});
     key.IconNumber(static_cast<std::int32_t>(state.range(0)));
@@ -107,8 +107,8 @@ void BM_X11Repaint(benchmark::State& state) {
         const int before = form.PaintCount(key);
         const auto start = Clock::now();
         key.Invalidate();
-        while (form.PaintCount(key) == before) form.DispatchPending();
-        form.DispatchPending();
+        while (form.PaintCount(key) == before) form.DoEvents();
+        form.DoEvents();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
@@ -129,10 +129,10 @@ void BM_HeadlessRepaint(benchmark::State& state) {
     key.Size({64, 64});
     key.IconNumber(static_cast<std::int32_t>(state.range(0)));
     form.Add(key, {16, 16});
-    form.PaintPending();
+    form.DoEvents();
     for (auto _ : state) {
         key.Invalidate();
-        benchmark::DoNotOptimize(form.PaintPending());
+        benchmark::DoNotOptimize(form.DoEvents());
     }
 }
 BENCHMARK(BM_HeadlessRepaint)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

@@ -162,8 +162,7 @@ TEST_P(ColourChoice, FiveWorkingColours) {
     EXPECT_EQ(g.calls[4].points, key.Cover2);
 }
 
-INSTANTIATE_TEST_SUITE_P(StateTable, ColourChoice, ::testing::ValuesIn(kStates),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(StateTable, ColourChoice, ::testing::ValuesIn(kStates));
 
 TEST(ColourChoice, TranslucentFormsReplaceTheAlphaOfTheCurrentValue) {
     ProbeKey key;
@@ -270,8 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {Op::FillPolygon, Op::FillPolygon, Op::DrawLine, Op::DrawLine,
                                 Op::DrawLine, Op::DrawLine}},
                       IconCase{5, {Op::DrawLine, Op::FillEllipse}}, IconCase{-1, {}},
-                      IconCase{6, {}}),
-    [](const auto& p) { return IconName(p.param.icon); });
+                      IconCase{6, {}}));
 
 TEST(FocusRing, DrawnOverTheIconOnlyWhenAskedForAndFocused) {
     struct Case {

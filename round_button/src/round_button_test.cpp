@@ -151,8 +151,7 @@ TEST_P(OrbKeySetters, FailingRepaintRequestKeepsTheValue) {
     EXPECT_EQ(GetParam().get(key), GetParam().first);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllProperties, OrbKeySetters, ::testing::ValuesIn(SetterCases()),
-                         [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(AllProperties, OrbKeySetters, ::testing::ValuesIn(SetterCases()));
 
 TEST(OrbKeyProperties, DrawFocuseRequestsNoRepaint) {
     ProbeKey key;

@@ -44,7 +44,7 @@ std::variant<Options, std::string> ParseArguments(const std::vector<std::string_
 namespace {
 
 int Show(const Options& options, std::ostream& out) {
-    Quillon::Platform::X11Form form(options.display, kFormSize, kTitle);
+    Quillon::Platform::X11Form form(kFormSize, kTitle, {options.display});
     std::array<std::unique_ptr<Quillon::OrbKey>, kButtonCount> buttons;
     for (int i = 0; i < kButtonCount; ++i) {
         auto button = std::make_unique<Quillon::OrbKey>();
@@ -59,12 +59,12 @@ int Show(const Options& options, std::ostream& out) {
         form.Add(*button, ButtonLocation(i));
         buttons[static_cast<std::size_t>(i)] = std::move(button);
     }
-    form.KeyPreview = [&form](Quillon::Platform::Keys key) {
+    form.KeyPreview([&form](Quillon::Platform::Keys key) {
         if ((key & Quillon::Platform::Keys::KeyCode) != Quillon::Platform::Keys::Escape)
             return false;
         form.Close();
         return true;
-    };
+    });
     form.Show();
     form.Run();
     // The buttons, made after the form, go before it.

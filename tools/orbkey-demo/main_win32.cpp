@@ -127,7 +127,7 @@ void CALLBACK RunCommands(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 int ShowForm() {
-    Platform::Win32Form form("OrbKey demo", {340, 120});
+    Platform::Win32Form form({340, 120}, "OrbKey demo");
     DemoKey a("a");
     DemoKey b("b");
     DemoKey c("c");
@@ -160,7 +160,7 @@ int ShowForm() {
     form.Show();
     form.DoEvents();
     POINT origin{0, 0};
-    ClientToScreen(static_cast<HWND>(form.Handle()), &origin);
+    ClientToScreen(reinterpret_cast<HWND>(form.Handle()), &origin);
     std::string ready = "ready client=" + std::to_string(origin.x) + "," + std::to_string(origin.y);
     for (int i = 0; i < 3; ++i) {
         ready += " " + keys[i]->Name() + "=" + std::to_string(places[i].X) + "," +

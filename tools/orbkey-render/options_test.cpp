@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HoverAndPressed", {"--hover", "--pressed", "--geometry"}, "exclude"},
         BadCase{"NoMode", {}, "exactly one"},
         BadCase{"TwoModes", {"--geometry", "--out", "a.png"}, "exactly one"},
-        BadCase{"UnknownOption", {"--geometry", "--bogus"}, "'--bogus'"}),
-    [](const auto& p) { return std::string(p.param.name); });
+        BadCase{"UnknownOption", {"--geometry", "--bogus"}, "'--bogus'"}));
 
 }  // namespace
 }  // namespace OrbKeyRender

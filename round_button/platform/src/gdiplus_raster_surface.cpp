@@ -9,6 +9,7 @@
 #include "Quillon/Platform/raster_surface.h"
 #include "gdiplus_api.h"
 #include "gdiplus_graphics.h"
+#include "utf16_win32.h"
 
 namespace Quillon::Platform {
 namespace {
@@ -91,17 +92,6 @@ bool PngEncoder(CLSID& clsid) {
     return false;
 }
 
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) throw std::invalid_argument("path is not valid UTF-8");
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        wide.data(), length);
-    return wide;
-}
-
 }  // namespace
 
 RasterSurface::~RasterSurface() = default;
@@ -113,7 +103,7 @@ std::unique_ptr<RasterSurface> RasterSurface::Create(std::int32_t width, std::in
 bool WritePng(const ArgbImage& image, const std::string& path) {
     if (image.Width <= 0 || image.Height <= 0) return false;
     try {
-        const std::wstring file = Widen(path);
+        const std::wstring file = Utf8ToUtf16(path);
         Gdip::EnsureStarted();
         CLSID png;
         if (!PngEncoder(png)) return false;

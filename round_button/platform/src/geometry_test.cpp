@@ -42,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, RectangleContains,
                                            ContainsCase{"BottomEdge", {0, 40}, false},
                                            ContainsCase{"LeftOfIt", {-1, 5}, false},
                                            ContainsCase{"AboveIt", {5, -1}, false},
-                                           ContainsCase{"BelowTheLastPixel", {49, 40}, false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                                           ContainsCase{"BelowTheLastPixel", {49, 40}, false}));
 
 TEST(Rectangle, EmptyOrNegativeContainsNothing) {
     EXPECT_FALSE((Rectangle{0, 0, 0, 10}).Contains(0, 0));

@@ -82,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"RingByAlternateRule", {{0, 0, 40, 40}, {10, 10, 20, 20}}, {40, 40}},
                       Case{"Overlapping", {{0, 0, 30, 30}, {15, 5, 30, 20}}, {45, 30}},
                       Case{"NoArea", {{5, 5, 0, 10}, {3, 3, -4, 4}}, {20, 20}},
-                      Case{"Empty", {}, {10, 10}}),
-    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+                      Case{"Empty", {}, {10, 10}}));
 
 TEST(RegionSpans, NoPixelsForAnEmptyControl) {
     GraphicsPath path;

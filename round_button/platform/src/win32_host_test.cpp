@@ -1,5 +1,6 @@
-// The Win32 host with real windows, driven by window messages sent to them.
-// Needs a display: it runs under a private X display (with_xvfb.py).
+// The Win32 host with real windows. Needs a display: it runs under a private
+// X display (with_xvfb.py). The behaviour table gets real input through
+// SendInput, which the system delivers as a person's would arrive.
 #include "Quillon/Platform/win32_host.h"
 
 #include <windows.h>
@@ -11,112 +12,143 @@
 #include <string>
 #include <vector>
 
-#include "Quillon/Platform/button.h"
-#include "Quillon/Platform/graphics.h"
+#include "Quillon/Platform/control_host.h"
+#include "Quillon/Platform/testing/form_behaviour.h"
+#include "Quillon/Platform/testing/recording_button.h"
 
 namespace Quillon::Platform {
+namespace Testing {
+
+HWND WindowOf(NativeHandle handle) { return reinterpret_cast<HWND>(handle); }
+
+// Handles messages until none has come for a while.
+void Idle(Form& form) {
+    for (int quiet = 0, rounds = 0; quiet < 3 && rounds < 200; ++rounds) {
+        quiet = form.DoEvents() > 0 ? 0 : quiet + 1;
+        Sleep(5);
+    }
+}
+
+class Win32Input final : public HostInput {
+  public:
+    std::string SkipReason() override { return {}; }
+    Form& TheForm() override {
+        if (!form_) {
+            form_ = std::make_unique<Win32Form>(Size{200, 80}, "behaviour");
+            form_->Show();
+            Idle(*form_);
+        }
+        return *form_;
+    }
+    void MoveTo(Form& form, Point point) override {
+        POINT at{point.X, point.Y};
+        ClientToScreen(WindowOf(form.Handle()), &at);
+        // Absolute positions are in 1/65536 of the screen: the smallest
+        // value that lands on the pixel.
+        const auto scale = [](LONG pixel, int extent) {
+            return static_cast<LONG>((static_cast<long long>(pixel) * 65536 + extent - 1) / extent);
+        };
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = scale(at.x, GetSystemMetrics(SM_CXSCREEN));
+        input.mi.dy = scale(at.y, GetSystemMetrics(SM_CYSCREEN));
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof(input));
+    }
+    void Press(Form&, MouseButtons button) override { Button(button, true); }
+    void Release(Form&, MouseButtons button) override { Button(button, false); }
+    void Key(Form&, Keys keyData) override {
+        for (const auto& [keys, down] : KeyStrokes(keyData)) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = static_cast<WORD>(static_cast<int>(keys & Keys::KeyCode));
+            input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+            SendInput(1, &input, sizeof(input));
+        }
+    }
+    void Settle(Form& form) override { Idle(form); }
+
+  private:
+    static void Button(MouseButtons button, bool down) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        switch (button) {
+            case MouseButtons::Right:
+                input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+                break;
+            case MouseButtons::Middle:
+                input.mi.dwFlags = down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP;
+                break;
+            default:
+                input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        }
+        SendInput(1, &input, sizeof(input));
+    }
+
+    std::unique_ptr<Win32Form> form_;
+};
+
+HostInput& TheHostInput() {
+    static Win32Input input;
+    return input;
+}
+
+}  // namespace Testing
+
 namespace {
 
-// A button clipped to the ellipse of its size that logs its notifications.
-class LoggingButton : public Button {
-  public:
-    std::vector<std::string> log;
-    int paints = 0;
-    bool throwOnPress = false;
-
-    LoggingButton() {
-        SetStyle(ControlStyles::Opaque, false);
-        Size({50, 50});
-    }
-
-  protected:
-    void OnResize(const EventArgs& e) override {
-        GraphicsPath path;
-        path.AddEllipse({0, 0, Width(), Height()});
-        Region(Platform::Region(path));
-        Button::OnResize(e);
-    }
-    void OnPaint(const PaintEventArgs& e) override {
-        ++paints;
-        e.Graphics().FillEllipse(SolidBrush(Color::FromArgb(0xFF0000FFu)), ClientRectangle());
-    }
-    void OnMouseEnter(const EventArgs& e) override {
-        log.push_back("enter");
-        Button::OnMouseEnter(e);
-    }
-    void OnMouseLeave(const EventArgs& e) override {
-        log.push_back("leave");
-        Button::OnMouseLeave(e);
-    }
-    void OnMouseDown(const MouseEventArgs& e) override {
-        log.push_back("down " + std::to_string(static_cast<int>(e.Button())) + " " +
-                      std::to_string(e.X()) + "," + std::to_string(e.Y()));
-        if (throwOnPress) throw std::runtime_error("press handler failed");
-        Button::OnMouseDown(e);
-    }
-    void OnMouseUp(const MouseEventArgs& e) override {
-        log.push_back("up " + std::to_string(static_cast<int>(e.Button())) + " " +
-                      std::to_string(e.X()) + "," + std::to_string(e.Y()));
-        Button::OnMouseUp(e);
-    }
-    void OnKeyDown(const KeyEventArgs& e) override {
-        log.push_back("keydown " + std::to_string(static_cast<int>(e.KeyData())));
-        Button::OnKeyDown(e);
-    }
-    void OnKeyUp(const KeyEventArgs& e) override {
-        log.push_back("keyup " + std::to_string(static_cast<int>(e.KeyData())));
-        Button::OnKeyUp(e);
-    }
-};
+using Testing::Idle;
+using Testing::RecordingButton;
+using Testing::WindowOf;
 
 LPARAM At(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)),
                       static_cast<WORD>(static_cast<SHORT>(y)));
 }
 
+// One form for the suite: Wine takes a while to destroy a shown top-level
+// window without a window manager.
 struct HostFixture : ::testing::Test {
-    // One form for the suite: showing and destroying a top-level window
-    // takes Wine a while without a window manager.
     static inline std::unique_ptr<Win32Form> shared;
     static void SetUpTestSuite() {
-        shared = std::make_unique<Win32Form>("host test", Size{200, 100});
+        shared = std::make_unique<Win32Form>(Size{200, 100}, "host test");
         shared->Show();
     }
     static void TearDownTestSuite() { shared.reset(); }
 
-    Win32Form& form = *shared;
-    LoggingButton left;
-    LoggingButton right;
+    Win32Form* form = shared.get();
+    RecordingButton left{{50, 50}};
+    RecordingButton right{{50, 50}};
     int clicks = 0;
 
     void SetUp() override {
-        form.Add(left, {10, 10});
-        form.Add(right, {100, 10});
+        form->Add(left, {10, 10});
+        form->Add(right, {100, 10});
         left.Click.Add([this](Control&, const EventArgs&) { ++clicks; });
-        form.DoEvents();
-        left.log.clear();
-        right.log.clear();
+        Idle(*form);
+        left.Clear();
+        right.Clear();
     }
 
-    HWND Window(const Control& control) const { return static_cast<HWND>(form.HandleOf(control)); }
+    HWND Window(const Control& control) const { return WindowOf(form->HandleOf(control)); }
     LRESULT Send(const Control& control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         return SendMessageW(Window(control), message, wParam, lParam);
     }
 };
 
-TEST_F(HostFixture, ControlWindowsAreOfAButtonClassThatHonoursTheRegion) {
+TEST_F(HostFixture, ControlWindowsAreChildrenOfAClassThatHonoursTheRegion) {
     const HWND hwnd = Window(left);
     ASSERT_NE(hwnd, nullptr);
-    EXPECT_EQ(GetParent(hwnd), static_cast<HWND>(form.Handle()));
+    EXPECT_EQ(GetParent(hwnd), WindowOf(form->Handle()));
     wchar_t name[64] = {};
     GetClassNameW(hwnd, name, 64);
-    EXPECT_STREQ(name, L"QuillonButton");
+    EXPECT_STREQ(name, L"QuillonControl");
     const auto classStyle = static_cast<UINT>(GetClassLongPtrW(hwnd, GCL_STYLE));
     EXPECT_EQ(classStyle & CS_PARENTDC, 0u);
     EXPECT_EQ(classStyle & CS_DBLCLKS, 0u);
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
-    EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
     EXPECT_NE(style & WS_CHILD, 0u);
+    EXPECT_NE(style & WS_TABSTOP, 0u);
 }
 
 TEST_F(HostFixture, TheWindowRegionIsTheEllipseAndFollowsEveryResize) {
@@ -156,81 +188,53 @@ TEST_F(HostFixture, RepaintRequestsBeforeAPaintLeadToOnePaint) {
     EXPECT_FALSE(GetUpdateRect(Window(left), &dirty, FALSE));
 }
 
-TEST_F(HostFixture, PointerMessagesBecomeNotificationsWithCaptureAndFocus) {
-    Send(left, WM_MOUSEMOVE, 0, At(20, 20));
-    Send(left, WM_MOUSEMOVE, 0, At(21, 20));  // one enter per entry
-    Send(left, WM_RBUTTONDOWN, MK_RBUTTON, At(20, 20));
+// The pressed control keeps the pointer until every button is up.
+TEST_F(HostFixture, ThePointerIsCapturedUntilEveryButtonIsUp) {
+    Send(left, WM_LBUTTONDOWN, MK_LBUTTON, At(25, 25));
     EXPECT_EQ(GetCapture(), Window(left));
     EXPECT_EQ(GetFocus(), Window(left));
-    EXPECT_TRUE(left.Focused());
-    // Released left of and below the control: negative client coordinates.
-    Send(left, WM_RBUTTONUP, 0, At(-5, 60));
-    EXPECT_EQ(GetCapture(), nullptr);
-    Send(left, WM_MOUSELEAVE);
-    Send(left, WM_MOUSEMOVE, 0, At(20, 20));
-    EXPECT_EQ(left.log,
-              (std::vector<std::string>{"enter", "down 2 20,20", "up 2 -5,60", "leave", "enter"}));
-    EXPECT_EQ(clicks, 0);
-
-    // The left button clicks when released inside; a second button held
-    // keeps the capture until both are up.
-    Send(left, WM_LBUTTONDOWN, MK_LBUTTON, At(25, 25));
     Send(left, WM_MBUTTONDOWN, MK_LBUTTON | MK_MBUTTON, At(25, 25));
     Send(left, WM_LBUTTONUP, MK_MBUTTON, At(25, 25));
     EXPECT_EQ(GetCapture(), Window(left));
-    Send(left, WM_MBUTTONUP, 0, At(25, 25));
+    Send(left, WM_MBUTTONUP, 0, At(-5, 60));
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(clicks, 1);
-}
-
-TEST_F(HostFixture, KeysCarryTheModifiersHeld) {
-    form.Focus(left);
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = 0x80;
-    SetKeyboardState(keys);
-    Send(left, WM_KEYDOWN, VK_SPACE);
-    keys[VK_SHIFT] = 0;
-    SetKeyboardState(keys);
-    Send(left, WM_KEYUP, VK_SPACE);
-    Send(left, WM_KEYDOWN, VK_RETURN);
-    const int shiftSpace = static_cast<int>(Keys::Space | Keys::Shift);
-    EXPECT_EQ(left.log, (std::vector<std::string>{"keydown " + std::to_string(shiftSpace),
-                                                  "keyup 32", "keydown 13"}));
-    EXPECT_EQ(clicks, 2);  // Space up after Space down, and Enter down
+    EXPECT_EQ(left.log.back(), "leave");  // released below it
 }
 
 TEST_F(HostFixture, FocusAndEnablingFollowTheWindows) {
-    form.Focus(right);
+    form->Focus(right);
     EXPECT_EQ(GetFocus(), Window(right));
     EXPECT_TRUE(right.Focused());
     EXPECT_FALSE(left.Focused());
-    form.Focus(left);
+    form->Focus(left);
     EXPECT_FALSE(right.Focused());
     EXPECT_TRUE(left.Focused());
 
-    // Disabling the focused control's window takes the focus away.
-    form.Enable(left, false);
+    // Disabling the focused control's window moves the focus on.
+    form->Enable(left, false);
     EXPECT_FALSE(IsWindowEnabled(Window(left)));
     EXPECT_FALSE(left.Enabled());
     EXPECT_FALSE(left.Focused());
-    // A change made on the control reaches its window.
+    EXPECT_EQ(GetFocus(), Window(right));
+    // A change made on the control reaches its window, and one made on the
+    // window reaches the control.
     left.Enabled(true);
     EXPECT_TRUE(IsWindowEnabled(Window(left)));
-    right.Enabled(false);
-    EXPECT_FALSE(IsWindowEnabled(Window(right)));
+    EnableWindow(Window(right), FALSE);
+    EXPECT_FALSE(right.Enabled());
 }
 
 TEST_F(HostFixture, AHandlersErrorReachesTheMessageLoopNotTheSystem) {
     left.throwOnPress = true;
     EXPECT_EQ(Send(left, WM_LBUTTONDOWN, MK_LBUTTON, At(25, 25)), 0);
     try {
-        form.DoEvents();
+        form->DoEvents();
         FAIL() << "the handler's error was lost";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "press handler failed");
     }
-    EXPECT_NO_THROW(form.DoEvents());
+    EXPECT_NO_THROW(form->DoEvents());
     Send(left, WM_LBUTTONUP, 0, At(25, 25));
 }
 
@@ -239,37 +243,46 @@ TEST_F(HostFixture, ReleasedControlsLoseTheirWindows) {
     const HWND rightWindow = Window(right);
     left.Dispose();
     EXPECT_FALSE(IsWindow(leftWindow));
-    EXPECT_EQ(form.HandleOf(left), nullptr);
-    form.Remove(right);
+    EXPECT_THROW(form->HandleOf(left), std::invalid_argument);
+    form->Remove(right);
     EXPECT_FALSE(IsWindow(rightWindow));
     right.Invalidate();  // no host any more
     {
-        LoggingButton passing;
-        form.Add(passing, {0, 0});
-        const HWND passingWindow = Window(passing);
-        EXPECT_TRUE(IsWindow(passingWindow));
+        RecordingButton passing;
+        form->Add(passing, {0, 0});
+        EXPECT_TRUE(IsWindow(Window(passing)));
     }
-    form.DoEvents();
+    form->DoEvents();
 }
 
 TEST(Win32Form, ControlsOutliveAClosedForm) {
-    LoggingButton button;
+    RecordingButton button;
     {
-        Win32Form form("closed", {100, 100});
+        Win32Form form({100, 100}, "closed");
         form.Add(button, {0, 0});
-        const HWND window = static_cast<HWND>(form.HandleOf(button));
-        SendMessageW(static_cast<HWND>(form.Handle()), WM_CLOSE, 0, 0);
-        EXPECT_EQ(form.Handle(), nullptr);
+        const HWND window = WindowOf(form.HandleOf(button));
+        SendMessageW(WindowOf(form.Handle()), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(form.IsClosed());
+        EXPECT_EQ(form.Handle(), 0u);
         EXPECT_FALSE(IsWindow(window));
-        // Still attached, without a window: requests go nowhere.
+        // Still on the form, without a window: requests go nowhere.
         button.Invalidate();
         button.Size({60, 60});
         form.Enable(button, false);
         EXPECT_FALSE(button.Enabled());
-        LoggingButton late;
+        RecordingButton late;
         EXPECT_THROW(form.Add(late), std::logic_error);
     }
     button.Invalidate();  // the form is gone and has let go of the control
+}
+
+TEST(Win32Form, ATitleThatIsNotUtf8IsRefused) {
+    try {
+        Win32Form form({10, 10}, "caf\xC3");
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "text is not valid UTF-8 (at byte 3)");
+    }
 }
 
 }  // namespace

@@ -63,4 +63,14 @@ Keys ModifiersOfState(unsigned int state) {
     return keys;
 }
 
+Keys KeyDataOf(Keys code, unsigned int state, bool down) {
+    int flags = static_cast<int>(ModifiersOfState(state));
+    int own = 0;
+    if (code == Vk(16)) own = static_cast<int>(Keys::Shift);
+    if (code == Vk(17)) own = static_cast<int>(Keys::Control);
+    if (code == Vk(18)) own = static_cast<int>(Keys::Alt);
+    flags = down ? (flags | own) : (flags & ~own);
+    return code | static_cast<Keys>(flags);
+}
+
 }  // namespace Quillon::Platform

@@ -41,5 +41,15 @@ TEST(X11Keys, ModifierStateGivesShiftControlAlt) {
     EXPECT_EQ(ModifiersOfState(LockMask | Mod2Mask | Button1Mask), Keys::None);
 }
 
+// A modifier key's own flag is held while it is down, as Windows has it.
+TEST(X11Keys, AModifierKeyCarriesItsFlagWhileDown) {
+    const Keys shiftKey = KeyCodeOfKeysym(XK_Shift_L);
+    EXPECT_EQ(KeyDataOf(shiftKey, 0, true), shiftKey | Keys::Shift);
+    EXPECT_EQ(KeyDataOf(shiftKey, ShiftMask, false), shiftKey);
+    EXPECT_EQ(KeyDataOf(KeyCodeOfKeysym(XK_Alt_L), ShiftMask, true),
+              KeyCodeOfKeysym(XK_Alt_L) | Keys::Shift | Keys::Alt);
+    EXPECT_EQ(KeyDataOf(Keys::Tab, ShiftMask, false), Keys::Tab | Keys::Shift);
+}
+
 }  // namespace
 }  // namespace Quillon::Platform
