@@ -13,8 +13,8 @@ namespace OrbKeyDemo {
 const bool kHostHasDisplays = true;
 
 std::unique_ptr<Quillon::Platform::Form> MakeWindowForm(const Options& options) {
-    return std::make_unique<Quillon::Platform::X11Form>(kFormSize, kTitle,
-                                                        Quillon::Platform::X11FormOptions{options.display});
+    return std::make_unique<Quillon::Platform::X11Form>(
+        kFormSize, kTitle, Quillon::Platform::X11FormOptions{options.display});
 }
 
 Quillon::Platform::Point ClientOrigin(const Options& options, const Quillon::Platform::Form& form) {
