@@ -7,7 +7,8 @@ if(MSVC)
   target_compile_options(hostkit_warnings INTERFACE /W4 $<$<BOOL:${HOSTKIT_WERROR}>:/WX>)
 else()
   target_compile_options(hostkit_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wall -Wextra -Wpedantic -Wshadow
+    $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Woverloaded-virtual>
     -Wcast-align -Wformat=2 -Wimplicit-fallthrough
     $<$<BOOL:${HOSTKIT_WERROR}>:-Werror>)
 endif()

@@ -17,11 +17,11 @@ process of it (wineserver -k) before it starts and when it ends.
 """
 
 import sys
-import tempfile
 import time
 
 import pixels
-from demo_session import Failed, Session, equal, near, probe
+import window_session
+from window_session import Failed, equal, near, probe
 
 COLOR_3DDKSHADOW = 21
 SIZE = 64  # of every button of the demo
@@ -50,15 +50,9 @@ def ring_pixels_off_disc(image, session, key, disc):
 def scenario(s):
     colours = dict(item.split("=") for item in s.wait_line(r"^colors (.*)").group(1).split())
     C = {name: int(value, 16) for name, value in colours.items()}
-    ready = s.wait_line(r"^ready client=(-?\d+),(-?\d+) (.*)")
-    s.origin = (int(ready.group(1)), int(ready.group(2)))
-    s.keys = {}
-    for item in ready.group(3).split():
-        name, rect = item.split("=")
-        x, y, _, _ = (int(v) for v in rect.split(","))
-        s.keys[name] = (x, y)
+    s.read_ready(s.wait_line(r"^ready .*").group(0))
     # The pointer starts away from the form.
-    s.xdotool("mousemove", "--sync", 790, 590)
+    s.move_screen(790, 590)
     # The form between buttons 0 and 1.
     between = (SIZE + 8, SIZE // 2)
 
@@ -149,7 +143,7 @@ def scenario(s):
         s.move(A, 2, 2)
         s.xdotool("mouseup", 1)
         s.wait_line(rf"^{A} MouseUp Left 2,2$")
-        s.xdotool("mousemove", "--sync", 790, 590)
+        s.move_screen(790, 590)
         s.wait_line(rf"^{A} paint mouse=0 key=0 focused=1")
         time.sleep(0.3)
         s.expect_screen("released over a corner, pointer away", [
@@ -163,7 +157,7 @@ def scenario(s):
         s.wait_line(rf"^{A} LostFocus$")
         s.wait_line(rf"^{F} GotFocus$")
         s.wait_line(rf"^clicked {F}$")
-        s.xdotool("mousemove", "--sync", *s.at(A, *between))
+        s.move(A, *between)
         s.wait_line(rf"^{F} paint mouse=0 key=0 focused=1")
         image = s.expect_screen("focused with the focus ring", [
             probe(F, *RING, equal(C["ActiveCaption"])),
@@ -215,7 +209,7 @@ def scenario(s):
         # The release reaches the control that has the focus now; F keeps
         # its pressed look until a release reaches it.
         s.wait_line(rf"^{A} KeyUp 32$")
-        s.xdotool("mousemove", "--sync", *s.at(A, *between))
+        s.move(A, *between)
         s.expect_screen("still pressed by the key", [
             probe(F, *RING, equal(C["ControlDarkDark"])),
             probe(F, *DISC, equal(C["GradientActiveCaption"])),
@@ -245,7 +239,7 @@ def scenario(s):
         s.move(F, *CENTRE)
         s.xdotool("click", 1)
         s.wait_line(rf"^clicked {F}$")
-        s.xdotool("mousemove", "--sync", 790, 590)
+        s.move_screen(790, 590)
         try:
             if s.send(f"syscolor {COLOR_3DDKSHADOW} 102030") != "done":
                 raise Failed("SetSysColors failed")
@@ -266,34 +260,11 @@ def scenario(s):
 
     def escape_ends_it():
         # Without a window manager the keyboard follows the pointer.
-        s.xdotool("mousemove", "--sync", *s.at(A, *between))
+        s.move(A, *between)
         s.xdotool("key", "Escape")
         s.wait_line(r"^closed$")
     s.step("Escape ends the demo", escape_ends_it)
 
 
-def main():
-    command = sys.argv[1:]
-    if not command:
-        print(__doc__, file=sys.stderr)
-        return 2
-    with tempfile.TemporaryDirectory(prefix="orbkey-window-") as workdir:
-        session = Session(command, workdir)
-        started = time.monotonic()
-        try:
-            session.start()
-            scenario(session)
-        except Failed as failure:
-            session.results.append(("set-up", str(failure)))
-            print(f"FAILED: {failure}")
-        finally:
-            session.stop()
-        failed = sum(1 for _, error in session.results if error)
-        passed = len(session.results) - failed
-        print(f"window test took {time.monotonic() - started:.1f} s")
-        print(f"{passed} passed, {failed} failed")
-        return 1 if failed or passed == 0 else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(window_session.run(scenario, lambda commands: ["--events", "--commands", commands]))

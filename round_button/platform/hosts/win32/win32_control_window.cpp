@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gdiplus/gdiplus_api.h"
+#include "gdiplus/gdiplus_window_region.h"
 
 namespace Quillon::Platform {
 namespace {
@@ -92,6 +93,19 @@ HINSTANCE ModuleInstance() {
         GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
         reinterpret_cast<LPCWSTR>(&ModuleInstance), &module);
     return module;
+}
+
+void ApplyWindowRegion(HWND hwnd, const Region* region) {
+    if (region == nullptr) {
+        SetWindowRgn(hwnd, nullptr, TRUE);
+        return;
+    }
+    HRGN area = MakeWindowRegion(*region);
+    // From here the system owns the region, unless it refuses it.
+    if (SetWindowRgn(hwnd, area, TRUE) == 0) {
+        DeleteObject(area);
+        throw std::runtime_error("SetWindowRgn failed");
+    }
 }
 
 Keys KeyDataOf(WPARAM virtualKey) {

@@ -34,6 +34,10 @@ bool HandleControlMessage(Win32ControlLink& link, HWND hwnd, UINT message, WPARA
 bool HandlePointerMessage(FormCore& core, Point offset, HWND hwnd, bool& tracking, UINT message,
                           LPARAM lParam);
 
+// Makes region (null: none) the window region of hwnd. Throws
+// std::runtime_error, keeping the previous region, when the system refuses it.
+void ApplyWindowRegion(HWND hwnd, const Region* region);
+
 // The key with the modifiers held at the time of the message.
 Keys KeyDataOf(WPARAM virtualKey);
 

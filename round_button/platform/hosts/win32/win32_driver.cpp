@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "gdiplus/gdiplus_window_region.h"
 #include "win32/utf16_win32.h"
 
 namespace Quillon::Platform {
@@ -174,18 +173,7 @@ void Win32Driver::ResizeWindow(FormSlot& slot) {
 }
 
 void Win32Driver::ShapeWindow(FormSlot& slot, const Region* region, const RegionSpans*) {
-    const HWND hwnd = WindowOf(slot);
-    if (hwnd == nullptr) return;
-    if (region == nullptr) {
-        SetWindowRgn(hwnd, nullptr, TRUE);
-        return;
-    }
-    HRGN area = MakeWindowRegion(*region);
-    // From here the system owns the region, unless it refuses it.
-    if (SetWindowRgn(hwnd, area, TRUE) == 0) {
-        DeleteObject(area);
-        throw std::runtime_error("SetWindowRgn failed");
-    }
+    if (const HWND hwnd = WindowOf(slot); hwnd != nullptr) ApplyWindowRegion(hwnd, region);
 }
 
 bool Win32Driver::SchedulePaint(FormSlot& slot) {

@@ -48,7 +48,9 @@ class Dispatching {
 
 X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
                      const X11FormOptions& options)
-    : core_(core), topLevel_(options.Parent == 0) {
+    : core_(core),
+      topLevel_(options.Parent == 0),
+      clipToControls_(options.Parent != 0 && options.ClipToControls) {
     display_ = XOpenDisplay(options.Display.empty() ? nullptr : options.Display.c_str());
     if (display_ == nullptr) {
         throw X11Error("cannot open X display " + (options.Display.empty()
@@ -112,6 +114,7 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
             wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
             XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
         }
+        ClipFormToControls();
         XFlush(display_);
     } catch (...) {
         if (window_ != kNoXid) XDestroyWindow(display_, window_);
@@ -147,6 +150,20 @@ void X11Driver::FlushOutsideDispatch() {
     if (dispatching_ == 0 && !lost_) XFlush(display_);
 }
 
+// The union of the controls' shapes, each at its place, as the form's
+// bounding and input shape.
+void X11Driver::ClipFormToControls() {
+    if (!clipToControls_ || !Live()) return;
+    for (int kind : {ShapeBounding, ShapeInput}) {
+        XShapeCombineRectangles(display_, window_, kind, 0, 0, nullptr, 0, ShapeSet, YXBanded);
+        for (const auto& slot : core_.Slots()) {
+            if (slot->window == 0) continue;
+            XShapeCombineShape(display_, window_, kind, slot->location.X, slot->location.Y,
+                               slot->window, kind, ShapeUnion);
+        }
+    }
+}
+
 void X11Driver::DropWindows() {
     for (const auto& slot : core_.Slots()) {
         if (slot->window != 0 && !lost_) XDestroyWindow(display_, slot->window);
@@ -178,6 +195,7 @@ void X11Driver::AddWindow(FormSlot& slot) {
 void X11Driver::RemoveWindow(FormSlot& slot) {
     if (slot.window != 0 && Live()) XDestroyWindow(display_, slot.window);
     slot.window = 0;
+    ClipFormToControls();
     FlushOutsideDispatch();
 }
 
@@ -205,6 +223,7 @@ void X11Driver::ShapeWindow(FormSlot& slot, const Region* region, const RegionSp
                                     static_cast<int>(rects.size()), ShapeSet, YXBanded);
         }
     }
+    ClipFormToControls();
     FlushOutsideDispatch();
 }
 

@@ -48,6 +48,7 @@ class X11Driver final : public FormDriver {
     // dispatch sends them when it ends).
     void FlushOutsideDispatch();
     void ThrowIfLost();
+    void ClipFormToControls();
     void DropWindows();
     static void ConnectionLost(Display*, void* self);
 
@@ -67,6 +68,7 @@ class X11Driver final : public FormDriver {
     std::unique_ptr<X11PixelTransfer> pixels_;
     Window window_ = kNoXid;
     bool topLevel_ = true;
+    bool clipToControls_ = false;
     Atom wmProtocols_ = kNoXid;
     Atom wmDeleteWindow_ = kNoXid;
     int dispatching_ = 0;

@@ -30,6 +30,11 @@ struct X11FormOptions {
     unsigned long Parent = 0;
     /// Where the form lies in its parent (child forms only).
     Point Location{};
+    /// Whether the form's window shows and takes the pointer only where its
+    /// controls do, so that the parent shows and takes the pointer around
+    /// them (child forms only); the form's colour then shows nowhere but on
+    /// the controls' edges.
+    bool ClipToControls = false;
 };
 
 /// A form on an X server (Xlib with the SHAPE extension), on a connection of
