@@ -56,7 +56,12 @@ for lib in Linkplan Sysquell OrbKey; do
   expect "$(deb_of hostkit-dev)" "^$libdir/lib$lib\\.so\$" "^$libdir/pkgconfig/$lib\\.pc\$" \
     "^$libdir/cmake/$lib/${lib}Config\\.cmake\$" "^/usr/include/$lib/export\\.h\$"
 done
-expect "$(deb_of hostkit-dev)" '^/usr/include/Quillon/Platform/control\.h$'
+expect "$(deb_of hostkit-dev)" '^/usr/include/Quillon/Platform/control\.h$' \
+  '^/usr/include/OrbKey/round_button_c\.h$' '^/usr/include/OrbKey/x11_button_c\.h$'
+if contents "$(deb_of hostkit-dev)" | grep -Eq 'window_class_c\.h$|win32_host\.h$'; then
+  echo "hostkit-dev holds a header of the Windows build"
+  exit 1
+fi
 expect "$(deb_of hostkit-tools)" '^/usr/bin/netcfg$' '^/usr/bin/sysquell$' '^/usr/bin/orbkey-render$' \
   '^/usr/bin/orbkey-demo$'
 
@@ -93,7 +98,8 @@ for project in consumer examples; do
   source_dir=examples
   if [ "$project" = consumer ]; then source_dir=examples/consumer; fi
   cmake -S "$source_dir" -B "$work/$project" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
+    -DCMAKE_C_FLAGS="-Wall -Wextra -Werror" >/dev/null
   cmake --build "$work/$project"
 done
 "$work/consumer/consumer"
@@ -108,10 +114,13 @@ build_pc Linkplan linkplan_example examples/linkplan/main.cpp
 build_pc Sysquell sysquell_example examples/sysquell/main.cpp
 build_pc OrbKey orbkey_headless_example examples/orbkey/headless_form.cpp
 build_pc OrbKey orbkey_x11_example examples/orbkey/x11_form.cpp
+# The C example, as C11, with Xlib beside OrbKey.
+gcc -std=c11 -Wall -Wextra -Werror -o "$work/pc/orbkey_x11_window_example" \
+  examples/orbkey/x11_window.c $(pkg-config --cflags --libs OrbKey) -lX11
 
-# The X11 example in a virtual X server of its own (the display number is
+# An X11 example in a virtual X server of its own (the display number is
 # the first free one), clicked by xdotool: forward twice, back once, then
-# Escape closes the form.
+# Escape sent to its window ends it.
 run_x11_example() {
   local example="$1" log="$work/x11.log" display app window status=0
   : >"$work/display"
@@ -125,7 +134,7 @@ run_x11_example() {
     xdotool search --sync --onlyvisible --name 'Two round buttons' | head -n 1)"
   for _ in 1 2; do DISPLAY="$display" xdotool mousemove --window "$window" 90 34 click 1; done
   DISPLAY="$display" xdotool mousemove --window "$window" 34 34 click 1
-  DISPLAY="$display" xdotool key Escape
+  DISPLAY="$display" xdotool key --window "$window" Escape
   wait "$app" || status=$?
   kill "$xvfb"
   wait "$xvfb" 2>/dev/null || true
@@ -140,6 +149,7 @@ for built in "$work/examples" "$work/pc"; do
   sysquell="$(find "$built" -name sysquell_example -type f | head -n 1)"
   orbkey="$(find "$built" -name orbkey_headless_example -type f | head -n 1)"
   orbkey_x11="$(find "$built" -name orbkey_x11_example -type f | head -n 1)"
+  orbkey_x11_c="$(find "$built" -name orbkey_x11_window_example -type f | head -n 1)"
   rm -rf "$work/nodes" && mkdir -p "$work/nodes" && cp -r examples/node "$work/nodes/NodeA"
   "$linkplan" "$work/nodes/" NodeA
   grep -q '^ifconfig.rta ie1g1 inet 192.0.2.20 netmask 255.255.255.0' "$work/nodes/NodeA/etc/netload.cfg"
@@ -151,4 +161,5 @@ for built in "$work/examples" "$work/pc"; do
   [ "$status" -le 1 ]
   "$orbkey"
   run_x11_example "$orbkey_x11"
+  run_x11_example "$orbkey_x11_c"
 done
