@@ -105,6 +105,19 @@ int main(int argc, char** argv) {
     }
     OrbKey_X11SetBackground(button, 0xFFFFFFFFu);
     OrbKey_X11OnClick(button, on_click, NULL);
+    {
+        /* The button's window is a child of the program's. */
+        Window root = 0;
+        Window parent = 0;
+        Window* children = NULL;
+        unsigned count = 0;
+        if (XQueryTree(display, OrbKey_X11Window(button), &root, &parent, &children, &count) == 0 ||
+            parent != top) {
+            fprintf(stderr, "x11_button_test: the button's window is not in the program's\n");
+            return 1;
+        }
+        if (children != NULL) XFree(children);
+    }
     XTranslateCoordinates(display, top, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     printf("ready client=%d,%d %d=%d,%d,%d,%d\n", x, y, kId, kX, kY, kSize, kSize);
     fflush(stdout);
