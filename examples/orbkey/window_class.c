@@ -13,9 +13,9 @@ enum { kBack = 1, kForward = 2 };
 static int steps;
 
 static HWND make_button(HWND parent, int id, int x, int icon) {
-    HWND button = CreateWindowExW(0, ORBKEY_WINDOW_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                                  x, 6, 48, 48, parent, (HMENU)(INT_PTR)id,
-                                  GetModuleHandleW(NULL), NULL);
+    HWND button =
+        CreateWindowExW(0, ORBKEY_WINDOW_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, 6, 48,
+                        48, parent, (HMENU)(INT_PTR)id, GetModuleHandleW(NULL), NULL);
     SendMessageW(button, ORBKEYM_SETICONNUMBER, (WPARAM)icon, 0);
     return button;
 }

@@ -4,7 +4,8 @@
    the window ends the program.
 
        orbkey_x11_window_example [display] */
-#define _POSIX_C_SOURCE 200809L
+/* poll() of POSIX beside C11. */
+#define _POSIX_C_SOURCE 200809L /* NOLINT(bugprone-reserved-identifier) */
 
 #include <OrbKey/x11_button_c.h>
 #include <X11/Xlib.h>

@@ -20,6 +20,7 @@
 
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "OrbKey/window_class_c.h"
@@ -111,35 +112,53 @@ static void report_ready(void) {
     say("%s", text);
 }
 
-/* Runs one command line; 1 when it worked. */
+/* The numbers after the first word of line, up to max of them, the last in
+   base base_of_last; gives how many there were. */
+static int numbers(const char* line, long* values, int max, int base_of_last) {
+    const char* at = strchr(line, ' ');
+    int count = 0;
+    while (at != NULL && count < max) {
+        char* end = NULL;
+        values[count] = strtol(at, &end, count == max - 1 ? base_of_last : 10);
+        if (end == at) break;
+        ++count;
+        at = end;
+    }
+    return count;
+}
+
+static int starts(const char* line, const char* word) {
+    const size_t length = strlen(word);
+    return strncmp(line, word, length) == 0 && (line[length] == ' ' || line[length] == '\0');
+}
+
+/* Runs one command line; 1 when it worked, -1 for an unknown one. */
 static int run_line(const char* line) {
-    int id = 0;
-    int width = 0;
-    int height = 0;
-    unsigned rgb = 0;
-    if (sscanf(line, "disable %d", &id) == 1 || sscanf(line, "enable %d", &id) == 1) {
-        EnableWindow(GetDlgItem(dialog, id), line[0] == 'e');
+    long v[3] = {0, 0, 0};
+    if ((starts(line, "disable") || starts(line, "enable")) && numbers(line, v, 1, 10) == 1) {
+        EnableWindow(GetDlgItem(dialog, (int)v[0]), line[0] == 'e');
         return 1;
     }
-    if (sscanf(line, "size %d %d %d", &id, &width, &height) == 3) {
-        return SetWindowPos(GetDlgItem(dialog, id), NULL, 0, 0, width, height,
+    if (starts(line, "size") && numbers(line, v, 3, 10) == 3) {
+        return SetWindowPos(GetDlgItem(dialog, (int)v[0]), NULL, 0, 0, (int)v[1], (int)v[2],
                             SWP_NOMOVE | SWP_NOZORDER) != 0;
     }
-    if (sscanf(line, "destroy-on-click %d", &id) == 1) {
-        destroy_on_click = id;
+    if (starts(line, "destroy-on-click") && numbers(line, v, 1, 10) == 1) {
+        destroy_on_click = (int)v[0];
         return 1;
     }
-    if (sscanf(line, "syscolor %d %x", &id, &rgb) == 2) {
-        const COLORREF color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-        return SetSysColors(1, &id, &color) != 0;
+    if (starts(line, "syscolor") && numbers(line, v, 2, 16) == 2) {
+        const int element = (int)v[0];
+        const COLORREF color = RGB((v[1] >> 16) & 0xFF, (v[1] >> 8) & 0xFF, v[1] & 0xFF);
+        return SetSysColors(1, &element, &color) != 0;
     }
-    if (sscanf(line, "region %d", &id) == 1) {
+    if (starts(line, "region") && numbers(line, v, 1, 10) == 1) {
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         RECT box = {0, 0, 0, 0};
-        const int kind = GetWindowRgn(GetDlgItem(dialog, id), region);
+        const int kind = GetWindowRgn(GetDlgItem(dialog, (int)v[0]), region);
         GetRgnBox(region, &box);
         DeleteObject(region);
-        say("region %d kind %d box %ld,%ld,%ld,%ld", id, kind, box.left, box.top, box.right,
+        say("region %ld kind %d box %ld,%ld,%ld,%ld", v[0], kind, box.left, box.top, box.right,
             box.bottom);
         return kind != ERROR;
     }

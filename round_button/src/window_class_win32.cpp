@@ -68,6 +68,8 @@ ButtonWindow* WindowOf(HWND hwnd) {
     return reinterpret_cast<ButtonWindow*>(GetWindowLongPtrW(hwnd, 0));
 }
 
+// The analyzer cannot follow the object into the window's extra bytes.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         ButtonWindow* made = nullptr;
@@ -76,6 +78,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         } catch (...) {
             return FALSE;
         }
+        // The window owns it from here; WM_NCDESTROY lets it go.
         SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(made));
     }
     ButtonWindow* self = WindowOf(hwnd);
@@ -98,6 +101,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (--self->depth == 0 && self->destroyed) delete self;
     return handled ? result : DefWindowProcW(hwnd, message, wParam, lParam);
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 // The class for every module of the process (CS_GLOBALCLASS), so that a
 // program finds it with its own instance handle. No CS_DBLCLKS: every press

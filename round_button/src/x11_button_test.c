@@ -13,11 +13,13 @@
    printing "done LINE", "failed LINE" or "unknown LINE":
      disable | enable | icon N | quit
 */
-#define _POSIX_C_SOURCE 200809L
+/* poll() of POSIX beside C11. */
+#define _POSIX_C_SOURCE 200809L /* NOLINT(bugprone-reserved-identifier) */
 
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "OrbKey/x11_button_c.h"
@@ -35,12 +37,12 @@ static void on_click(OrbKeyX11Button* button, int id, void* context) {
 
 /* Runs one command line; 1 when it worked, -1 for an unknown one. */
 static int run_line(OrbKeyX11Button* button, const char* line) {
-    int number = 0;
     if (strcmp(line, "disable") == 0 || strcmp(line, "enable") == 0) {
         OrbKey_X11Enable(button, line[0] == 'e');
         return 1;
     }
-    if (sscanf(line, "icon %d", &number) == 1) {
+    if (strncmp(line, "icon ", 5) == 0) {
+        const int number = (int)strtol(line + 5, NULL, 10);
         if (OrbKey_X11Send(button, ORBKEYM_SETICONNUMBER, (uintptr_t)number, 0) != 1) return 0;
         printf("icon %d\n", (int)OrbKey_X11Send(button, ORBKEYM_GETICONNUMBER, 0, 0));
         return 1;

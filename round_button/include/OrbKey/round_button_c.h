@@ -46,39 +46,56 @@ ORBKEY_EXPORT const char* OrbKey_LastError(void);
 
 /** \name The ten colours of a round button (wParam of the colour messages) */
 /**@{*/
-#define ORBKEY_COLOR_OUTSIDE 0      /**< OutsideColor: the ring without the focus. */
-#define ORBKEY_COLOR_INSIDE 1       /**< InsideColor: the disc without the focus. */
-#define ORBKEY_COLOR_ICON 2         /**< IconColor: the icon without the focus. */
-#define ORBKEY_COLOR_FOCUSOUTSIDE 3 /**< FocusOutsideColor: the ring and the focus ring, focused. \
-                                     */
-#define ORBKEY_COLOR_FOCUSINSIDE 4  /**< FocusInsideColor: the disc, focused. */
-#define ORBKEY_COLOR_FOCUSICON 5    /**< FocusIconColor: the icon, focused. */
-#define ORBKEY_COLOR_ANTIALIAS 6    /**< AntiAliasColor: the thin outline around the ring. */
-#define ORBKEY_COLOR_FLOAT 7        /**< FloatColor: the disc under the pointer. */
-#define ORBKEY_COLOR_ENTER 8        /**< EnterColor: the disc while pressed. */
-#define ORBKEY_COLOR_ENTERICON 9    /**< EnterIconColor: the icon while pressed. */
-#define ORBKEY_COLOR_COUNT 10       /**< How many colours there are. */
+/** OutsideColor: the ring without the focus. */
+#define ORBKEY_COLOR_OUTSIDE 0
+/** InsideColor: the disc without the focus. */
+#define ORBKEY_COLOR_INSIDE 1
+/** IconColor: the icon without the focus. */
+#define ORBKEY_COLOR_ICON 2
+/** FocusOutsideColor: the ring and the focus ring, focused. */
+#define ORBKEY_COLOR_FOCUSOUTSIDE 3
+/** FocusInsideColor: the disc, focused. */
+#define ORBKEY_COLOR_FOCUSINSIDE 4
+/** FocusIconColor: the icon, focused. */
+#define ORBKEY_COLOR_FOCUSICON 5
+/** AntiAliasColor: the thin outline around the ring. */
+#define ORBKEY_COLOR_ANTIALIAS 6
+/** FloatColor: the disc under the pointer. */
+#define ORBKEY_COLOR_FLOAT 7
+/** EnterColor: the disc while pressed. */
+#define ORBKEY_COLOR_ENTER 8
+/** EnterIconColor: the icon while pressed. */
+#define ORBKEY_COLOR_ENTERICON 9
+/** How many colours there are. */
+#define ORBKEY_COLOR_COUNT 10
 /**@}*/
 
 /** \name System colours that a colour may follow (lParam of ORBKEYM_SETSYSCOLOR) */
 /**@{*/
-#define ORBKEY_SYSCOLOR_NONE (-1) /**< A fixed colour, following none. */
-#define ORBKEY_SYSCOLOR_ACTIVECAPTION \
-    0                                /**< Title bar of the active window (COLOR_ACTIVECAPTION). */
-#define ORBKEY_SYSCOLOR_BUTTONFACE 1 /**< Face of a push button (COLOR_BTNFACE). */
-#define ORBKEY_SYSCOLOR_BUTTONHIGHLIGHT 2 /**< Lit edge of a push button (COLOR_BTNHIGHLIGHT). */
-#define ORBKEY_SYSCOLOR_CONTROL 3         /**< Background of controls (COLOR_BTNFACE). */
-#define ORBKEY_SYSCOLOR_CONTROLDARKDARK 4 /**< Darkest shadow of controls (COLOR_3DDKSHADOW). */
-#define ORBKEY_SYSCOLOR_GRADIENTACTIVECAPTION \
-    5 /**< Gradient of the active title bar (COLOR_GRADIENTACTIVECAPTION). */
-#define ORBKEY_SYSCOLOR_GRADIENTINACTIVECAPTION \
-    6 /**< Gradient of an inactive title bar (COLOR_GRADIENTINACTIVECAPTION). */
+/** A fixed colour, following none. */
+#define ORBKEY_SYSCOLOR_NONE (-1)
+/** Title bar of the active window (COLOR_ACTIVECAPTION). */
+#define ORBKEY_SYSCOLOR_ACTIVECAPTION 0
+/** Face of a push button (COLOR_BTNFACE). */
+#define ORBKEY_SYSCOLOR_BUTTONFACE 1
+/** Lit edge of a push button (COLOR_BTNHIGHLIGHT). */
+#define ORBKEY_SYSCOLOR_BUTTONHIGHLIGHT 2
+/** Background of controls (COLOR_BTNFACE). */
+#define ORBKEY_SYSCOLOR_CONTROL 3
+/** Darkest shadow of controls (COLOR_3DDKSHADOW). */
+#define ORBKEY_SYSCOLOR_CONTROLDARKDARK 4
+/** Gradient of the active title bar (COLOR_GRADIENTACTIVECAPTION). */
+#define ORBKEY_SYSCOLOR_GRADIENTACTIVECAPTION 5
+/** Gradient of an inactive title bar (COLOR_GRADIENTINACTIVECAPTION). */
+#define ORBKEY_SYSCOLOR_GRADIENTINACTIVECAPTION 6
 /**@}*/
 
 /** \name The states of a round button (wParam of the state messages) */
 /**@{*/
-#define ORBKEY_STATE_MOUSE 0 /**< MouseState: 0 pointer away, 1 over the button, 2 pressed. */
-#define ORBKEY_STATE_KEY 1   /**< KeyState: 0 no key held, 1 Enter or Space held. */
+/** MouseState: 0 pointer away, 1 over the button, 2 pressed. */
+#define ORBKEY_STATE_MOUSE 0
+/** KeyState: 0 no key held, 1 Enter or Space held. */
+#define ORBKEY_STATE_KEY 1
 /**@}*/
 
 /** \name Property messages (the numbers follow WM_USER, 0x0400, of Windows) */

@@ -34,8 +34,6 @@ X11PixelTransfer::X11PixelTransfer(Display* display) : display_(display) {
     XChangeGC(display, gc_, GCGraphicsExposures, &values);
 }
 
-X11PixelTransfer::~X11PixelTransfer() = default;
-
 void X11PixelTransfer::Free() {
     if (gc_ != nullptr) XFreeGC(display_, gc_);
     gc_ = nullptr;

@@ -18,7 +18,7 @@ class X11PixelTransfer {
     // For the default visual of the display's default screen. Throws
     // X11Error when that visual is not true-colour.
     explicit X11PixelTransfer(Display* display);
-    ~X11PixelTransfer();
+    ~X11PixelTransfer() = default;
     X11PixelTransfer(const X11PixelTransfer&) = delete;
     X11PixelTransfer& operator=(const X11PixelTransfer&) = delete;
 
