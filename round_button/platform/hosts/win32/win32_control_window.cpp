@@ -162,13 +162,33 @@ bool HandlePointerMessage(FormCore& core, Point offset, HWND hwnd, bool& trackin
     }
 }
 
+bool HandleKeyboardMessage(FormCore& core, Control* owner, UINT message, WPARAM wParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+            core.KeyDown(KeyDataOf(wParam));
+            return true;
+        case WM_KEYUP:
+            core.KeyUp(KeyDataOf(wParam));
+            return true;
+        case WM_SETFOCUS:
+            core.KeyboardEntered(owner);
+            return true;
+        case WM_KILLFOCUS:
+            core.KeyboardLeft();
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool HandleControlMessage(Win32ControlLink& link, HWND hwnd, UINT message, WPARAM wParam,
                           LPARAM lParam, LRESULT& result) {
     FormCore& core = *link.core;
     FormSlot* slot = core.SlotOf(*link.control);
     if (slot == nullptr) return false;
     result = 0;
-    if (HandlePointerMessage(core, slot->location, hwnd, link.tracking, message, lParam)) {
+    if (HandlePointerMessage(core, slot->location, hwnd, link.tracking, message, lParam) ||
+        HandleKeyboardMessage(core, link.control, message, wParam)) {
         return true;
     }
     switch (message) {
@@ -183,18 +203,6 @@ bool HandleControlMessage(Win32ControlLink& link, HWND hwnd, UINT message, WPARA
         }
         case WM_ERASEBKGND:
             result = 1;  // the paint fills the background itself
-            return true;
-        case WM_KEYDOWN:
-            core.KeyDown(KeyDataOf(wParam));
-            return true;
-        case WM_KEYUP:
-            core.KeyUp(KeyDataOf(wParam));
-            return true;
-        case WM_SETFOCUS:
-            core.KeyboardEntered(link.control);
-            return true;
-        case WM_KILLFOCUS:
-            core.KeyboardLeft();
             return true;
         case WM_ENABLE:
             link.control->Enabled(wParam != FALSE);

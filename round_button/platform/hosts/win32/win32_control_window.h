@@ -38,6 +38,10 @@ bool HandlePointerMessage(FormCore& core, Point offset, HWND hwnd, bool& trackin
 // std::runtime_error, keeping the previous region, when the system refuses it.
 void ApplyWindowRegion(HWND hwnd, const Region* region);
 
+// The key and focus messages of a window of the form: owner is the control
+// whose window it is, null for the form's own; false for the others.
+bool HandleKeyboardMessage(FormCore& core, Control* owner, UINT message, WPARAM wParam);
+
 // The key with the modifiers held at the time of the message.
 Keys KeyDataOf(WPARAM virtualKey);
 

@@ -223,20 +223,11 @@ void Win32Driver::BackColorChanged() {
 bool Win32Driver::OnFormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                 LRESULT& result) {
     result = 0;
-    if (HandlePointerMessage(core_, {0, 0}, hwnd, tracking_, message, lParam)) return true;
+    if (HandlePointerMessage(core_, {0, 0}, hwnd, tracking_, message, lParam) ||
+        HandleKeyboardMessage(core_, nullptr, message, wParam)) {
+        return true;
+    }
     switch (message) {
-        case WM_KEYDOWN:
-            core_.KeyDown(KeyDataOf(wParam));
-            return true;
-        case WM_KEYUP:
-            core_.KeyUp(KeyDataOf(wParam));
-            return true;
-        case WM_SETFOCUS:
-            core_.KeyboardEntered(nullptr);
-            return true;
-        case WM_KILLFOCUS:
-            core_.KeyboardLeft();
-            return true;
         case WM_ERASEBKGND: {
             RECT client{};
             GetClientRect(hwnd, &client);
