@@ -96,10 +96,14 @@ done
 # The host projects through the CMake packages.
 for project in consumer examples; do
   source_dir=examples
-  if [ "$project" = consumer ]; then source_dir=examples/consumer; fi
+  c_flags=(-DCMAKE_C_FLAGS="-Wall -Wextra -Werror")  # the examples hold C programs too
+  if [ "$project" = consumer ]; then
+    source_dir=examples/consumer
+    c_flags=()
+  fi
   cmake -S "$source_dir" -B "$work/$project" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
-    -DCMAKE_C_FLAGS="-Wall -Wextra -Werror" >/dev/null
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" "${c_flags[@]}" \
+    >/dev/null
   cmake --build "$work/$project"
 done
 "$work/consumer/consumer"
@@ -119,7 +123,7 @@ gcc -std=c11 -Wall -Wextra -Werror -o "$work/pc/orbkey_x11_window_example" \
   examples/orbkey/x11_window.c $(pkg-config --cflags --libs OrbKey) -lX11
 
 # An X11 example in a virtual X server of its own (the display number is
-# the first free one), clicked by xdotool: forward twice, back once, then
+# the first free one), clicked by xdotool: forward twice, back once, then an
 # Escape sent to its window ends it.
 run_x11_example() {
   local example="$1" log="$work/x11.log" display app window status=0
@@ -134,7 +138,8 @@ run_x11_example() {
     xdotool search --sync --onlyvisible --name 'Two round buttons' | head -n 1)"
   for _ in 1 2; do DISPLAY="$display" xdotool mousemove --window "$window" 90 34 click 1; done
   DISPLAY="$display" xdotool mousemove --window "$window" 34 34 click 1
-  DISPLAY="$display" xdotool key --window "$window" Escape
+  # Only the press: the example ends on it, and its window goes with it.
+  DISPLAY="$display" xdotool keydown --window "$window" Escape
   wait "$app" || status=$?
   kill "$xvfb"
   wait "$xvfb" 2>/dev/null || true
