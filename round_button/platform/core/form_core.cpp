@@ -19,6 +19,9 @@ FormCore::~FormCore() {
         slot->control->EnabledChanged.Remove(slot->enabledToken);
         ControlDispatch::Detach(*slot->control);
     }
+    // The windows going tell the form of the focus leaving: the controls are
+    // not told.
+    hovered_ = captured_ = active_ = told_ = nullptr;
     if (driver_ && !closed_) {
         closed_ = true;
         try {

@@ -276,6 +276,20 @@ TEST(Win32Form, ControlsOutliveAClosedForm) {
     button.Invalidate();  // the form is gone and has let go of the control
 }
 
+// The form lets go of its controls without a word, also of the one whose
+// window has the focus while the windows go.
+TEST(Win32Form, ADestroyedFormTellsItsControlsNothing) {
+    RecordingButton button;
+    {
+        Win32Form form({100, 100}, "gone");
+        form.Add(button, {0, 0});
+        form.Focus(button);
+        ASSERT_EQ(GetFocus(), WindowOf(form.HandleOf(button)));
+        button.Clear();
+    }
+    EXPECT_TRUE(button.log.empty()) << button.log.front();
+}
+
 TEST(Win32Form, ATitleThatIsNotUtf8IsRefused) {
     try {
         Win32Form form({10, 10}, "caf\xC3");
