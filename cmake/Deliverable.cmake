@@ -2,7 +2,8 @@
 #     SOURCES <src>...
 #     [PRIVATE_LIBS <lib>...]      linked into the shared library only
 #     [PUBLIC_LIBS <lib>...]       part of the library's interface
-#     [DEPENDENCIES "<find_dependency args>"...])
+#     [DEPENDENCIES "<find_dependency args>"...]
+#     [HEADER_EXCLUDES <file name>...]  public headers not installed here)
 #
 # Builds <Name> as a versioned shared library with hidden symbols, generates
 # <Name>/export.h with the <NAME>_EXPORT macro, and installs headers, the
@@ -17,7 +18,8 @@ include(GenerateExportHeader)
 include(CMakePackageConfigHelpers)
 
 function(hostkit_add_deliverable name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PRIVATE_LIBS;PUBLIC_LIBS;DEPENDENCIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;PRIVATE_LIBS;PUBLIC_LIBS;DEPENDENCIES;HEADER_EXCLUDES"
+    ${ARGN})
   string(TOUPPER "${name}" upper)
 
   set(objects ${name}_objects)
@@ -68,8 +70,12 @@ function(hostkit_add_deliverable name)
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${name} NAMELINK_COMPONENT Development
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  set(header_excludes "")
+  foreach(header IN LISTS ARG_HEADER_EXCLUDES)
+    list(APPEND header_excludes PATTERN "${header}" EXCLUDE)
+  endforeach()
   install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/include/" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-    COMPONENT Development)
+    COMPONENT Development ${header_excludes})
   install(FILES "${export_header}" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name}
     COMPONENT Development)
 

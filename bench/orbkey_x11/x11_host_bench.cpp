@@ -1,6 +1,7 @@
 // Time from an input event to the finished repaint of an OrbKey in the X11
-// host (median and 90th percentile over every event of the run), and one
-// repaint in the X11 host beside one in the headless host.
+// host (median and 90th percentile over every event of the run), and the
+// repaint of a 50 x 50 and a 200 x 200 control in the X11 host beside the
+// same in the headless host.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ const std::string& DisplayName() {
 }
 
 void Settle(Quillon::Platform::X11Form& form) {
-    for (int i = 0; i < 50 && form.DispatchPending() > 0; ++i) {
+    for (int i = 0; i < 50 && form.DoEvents() > 0; ++i) {
     }
 }
 
@@ -55,14 +56,14 @@ void BM_InputToRepaint(benchmark::State& state) {
         state.SkipWithError("no X display: set DISPLAY or install Xvfb");
         return;
     }
-    Quillon::Platform::X11Form form(DisplayName(), {96, 96}, "orbkey-x11-bench");
+    Quillon::Platform::X11Form form({96, 96}, "orbkey-x11-bench", {DisplayName()});
     Quillon::OrbKey key;
     key.Size({64, 64});
     form.Add(key, {16, 16});
     form.Show();
     Settle(form);
     Display* sender = XOpenDisplay(DisplayName().c_str());
-    const Window target = form.WindowOf(key);
+    const Window target = form.HandleOf(key);
     std::vector<double> samples;
     bool enter = true;
     for (auto _ : state) {
@@ -77,8 +78,8 @@ void BM_InputToRepaint(benchmark::State& state) {
         const auto start = Clock::now();
         XSendEvent(sender, target, False, entering ? EnterWindowMask : LeaveWindowMask, &event);
         XFlush(sender);
-        while (form.PaintCount(key) == before) form.DispatchPending();
-        form.DispatchPending();  // its round trip: the copy is on the screen
+        while (form.PaintCount(key) == before) form.DoEvents();
+        form.DoEvents();  // its round trip: the copy is on the screen
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
@@ -95,10 +96,10 @@ void BM_X11Repaint(benchmark::State& state) {
         state.SkipWithError("no X display: set DISPLAY or install Xvfb");
         return;
     }
-    Quillon::Platform::X11Form form(DisplayName(), {96, 96}, "orbkey-x11-bench");
+    const auto side = static_cast<std::int32_t>(state.range(0));
+    Quillon::Platform::X11Form form({side + 32, side + 32}, "orbkey-x11-bench", {DisplayName()});
     Quillon::OrbKey key;
-    key.Size({64, 64});
-    key.IconNumber(static_cast<std::int32_t>(state.range(0)));
+    key.Size({side, side});
     form.Add(key, {16, 16});
     form.Show();
     Settle(form);
@@ -107,8 +108,8 @@ void BM_X11Repaint(benchmark::State& state) {
         const int before = form.PaintCount(key);
         const auto start = Clock::now();
         key.Invalidate();
-        while (form.PaintCount(key) == before) form.DispatchPending();
-        form.DispatchPending();
+        while (form.PaintCount(key) == before) form.DoEvents();
+        form.DoEvents();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
@@ -117,25 +118,26 @@ void BM_X11Repaint(benchmark::State& state) {
 }
 BENCHMARK(BM_X11Repaint)
     ->UseManualTime()
-    ->DenseRange(0, 5)
+    ->Arg(50)
+    ->Arg(200)
     ->Iterations(1000)
     ->Unit(benchmark::kMicrosecond);
 
 // The same repaint in the headless host: the paint pass on an image surface
-// and the copy out to the form's ARGB image.
+// and the copy out to the control's ARGB image.
 void BM_HeadlessRepaint(benchmark::State& state) {
+    const auto side = static_cast<std::int32_t>(state.range(0));
     Quillon::Platform::HeadlessForm form;
     Quillon::OrbKey key;
-    key.Size({64, 64});
-    key.IconNumber(static_cast<std::int32_t>(state.range(0)));
+    key.Size({side, side});
     form.Add(key, {16, 16});
-    form.PaintPending();
+    form.DoEvents();
     for (auto _ : state) {
         key.Invalidate();
-        benchmark::DoNotOptimize(form.PaintPending());
+        benchmark::DoNotOptimize(form.DoEvents());
     }
 }
-BENCHMARK(BM_HeadlessRepaint)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessRepaint)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

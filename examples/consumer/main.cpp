@@ -28,7 +28,7 @@ bool OrbKeyWorks() {
     Quillon::Platform::HeadlessForm form;
     Quillon::OrbKey key;
     form.Add(key);
-    if (form.PaintPending() != 1) return false;
+    if (form.DoEvents() != 1) return false;
     // The tip of the arrow of a new 50 x 50 control, in ControlDarkDark as
     // the system gives it.
     const std::uint32_t tip = form.Image(key).Pixel(25, 24);

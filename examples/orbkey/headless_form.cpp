@@ -13,7 +13,7 @@ int main() {
     Quillon::Platform::HeadlessForm form;
     form.Add(keys.back, {0, 0});
     form.Add(keys.forward, {60, 0});
-    form.PaintPending();
+    form.DoEvents();
 
     const Point forwardCentre{60 + 24, 24};
     for (int i = 0; i < 2; ++i) {
@@ -27,7 +27,7 @@ int main() {
     form.Focus(keys.back);
     form.PressKey(Quillon::Platform::Keys::Enter);
     form.ReleaseKey(Quillon::Platform::Keys::Enter);
-    std::printf("painted %d times after the clicks\n", form.PaintPending());
+    std::printf("painted %d times after the clicks\n", form.DoEvents());
 
     // The controls leave the form before they are destroyed.
     form.Remove(keys.back);

@@ -12,7 +12,7 @@ int main() {
     TwoKeys keys;
     try {
         // Made after the buttons, so it goes first and detaches them.
-        Quillon::Platform::Win32Form form("Two round buttons", {116, 60});
+        Quillon::Platform::Win32Form form({116, 60}, "Two round buttons");
         form.Add(keys.back, {6, 6});
         form.Add(keys.forward, {62, 6});
         form.Run();  // shows the form; returns once its window is destroyed

@@ -15,14 +15,14 @@ int main(int argc, char** argv) {
     TwoKeys keys;
     try {
         // Made after the buttons, so it goes first and detaches them.
-        Quillon::Platform::X11Form form(argc > 1 ? argv[1] : "", {116, 60}, "Two round buttons");
+        Quillon::Platform::X11Form form({116, 60}, "Two round buttons", {argc > 1 ? argv[1] : ""});
         form.Add(keys.back, {6, 6});
         form.Add(keys.forward, {62, 6});
-        form.KeyPreview = [&form](Keys key) {
+        form.KeyPreview([&form](Keys key) {
             if ((key & Keys::KeyCode) != Keys::Escape) return false;
             form.Close();
             return true;
-        };
+        });
         form.Show();
         form.Run();
     } catch (const Quillon::Platform::X11Error& e) {

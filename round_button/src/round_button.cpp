@@ -36,15 +36,15 @@ OrbKey::~OrbKey() = default;
 
 void OrbKey::ReleaseOwn() {}
 
-void OrbKey::Dispose(bool /*disposing*/) {
+void OrbKey::Dispose(bool disposing) {
     // The base disposal runs even if the control's own clean-up fails.
     try {
         ReleaseOwn();
     } catch (...) {
-        Platform::Button::Dispose(true);
+        Platform::Button::Dispose(disposing);
         throw;
     }
-    Platform::Button::Dispose(true);
+    Platform::Button::Dispose(disposing);
 }
 
 namespace {

@@ -60,6 +60,8 @@ struct GeometryCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* out) { *out << c.name; }
+
 class IconGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(IconGeometry, WritesTheSelectedIconsFieldsOnly) {
@@ -119,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{
             "Wide75x23Icon5", {75, 23}, 5, 8.0f, {"Point2 38,10 38,18", "rctCircle 31,4,8,8"}},
         GeometryCase{"IconMinus1", {50, 50}, -1, 8.0f, {}},
-        GeometryCase{"Icon6", {50, 50}, 6, 8.0f, {}}),
-    [](const auto& p) { return std::string(p.param.name); });
+        GeometryCase{"Icon6", {50, 50}, 6, 8.0f, {}}));
 
 TEST(IconGeometry, FieldsOfAnotherIconKeepTheirValues) {
     ProbeKey key;

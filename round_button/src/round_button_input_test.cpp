@@ -64,6 +64,8 @@ struct TransitionCase {
     std::vector<std::string> events;
 };
 
+void PrintTo(const TransitionCase& c, std::ostream* out) { *out << c.name; }
+
 class Transitions : public ::testing::TestWithParam<TransitionCase> {};
 
 TEST_P(Transitions, StateRepaintAndHandOn) {
@@ -150,8 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every key-up clears the key state and is handed on.
         TransitionCase{"LetterKeyUp", 2, 1, KeyUpOf(Keys::A), 2, 0, 1, {"KeyUp m2 k0 r1"}},
         TransitionCase{
-            "SpaceUpWithoutDown", 0, 0, KeyUpOf(Keys::Space), 0, 0, 1, {"KeyUp m0 k0 r1"}}),
-    [](const auto& p) { return std::string(p.param.name); });
+            "SpaceUpWithoutDown", 0, 0, KeyUpOf(Keys::Space), 0, 0, 1, {"KeyUp m0 k0 r1"}}));
 
 TEST(InputSequences, UsualClickAndAutoRepeat) {
     InputFixture f;

@@ -134,6 +134,8 @@ const StateCase kStates[] = {
      At(79, P.icon), At(143, P.inside)},
 };
 
+void PrintTo(const StateCase& c, std::ostream* out) { *out << c.name; }
+
 class ColourChoice : public ::testing::TestWithParam<StateCase> {};
 
 // Icon 3 shows all five working colours: ring, edge, disc, icon (body),
@@ -160,8 +162,7 @@ TEST_P(ColourChoice, FiveWorkingColours) {
     EXPECT_EQ(g.calls[4].points, key.Cover2);
 }
 
-INSTANTIATE_TEST_SUITE_P(StateTable, ColourChoice, ::testing::ValuesIn(kStates),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(StateTable, ColourChoice, ::testing::ValuesIn(kStates));
 
 TEST(ColourChoice, TranslucentFormsReplaceTheAlphaOfTheCurrentValue) {
     ProbeKey key;
@@ -182,6 +183,13 @@ struct IconCase {
     int icon;
     std::vector<Op> ops;  // after ring, edge and disc
 };
+
+// The icon number as a case name: "Minus1" for -1.
+std::string IconName(int icon) {
+    return icon < 0 ? "Minus" + std::to_string(-icon) : std::to_string(icon);
+}
+
+void PrintTo(const IconCase& c, std::ostream* out) { *out << "icon " << IconName(c.icon); }
 
 class IconDrawing : public ::testing::TestWithParam<IconCase> {};
 
@@ -261,10 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {Op::FillPolygon, Op::FillPolygon, Op::DrawLine, Op::DrawLine,
                                 Op::DrawLine, Op::DrawLine}},
                       IconCase{5, {Op::DrawLine, Op::FillEllipse}}, IconCase{-1, {}},
-                      IconCase{6, {}}),
-    [](const auto& p) {
-        return p.param.icon < 0 ? std::string("Minus1") : std::to_string(p.param.icon);
-    });
+                      IconCase{6, {}}));
 
 TEST(FocusRing, DrawnOverTheIconOnlyWhenAskedForAndFocused) {
     struct Case {

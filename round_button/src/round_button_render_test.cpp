@@ -35,7 +35,7 @@ struct RenderFixture : ::testing::Test {
     void TearDown() override { SystemColorScheme::Reset(); }
 
     const Platform::ArgbImage& Paint() {
-        form.PaintPending();
+        form.DoEvents();
         return form.Image(key);
     }
 };
@@ -125,7 +125,7 @@ TEST_F(RenderFixture, DrawFocuseWaitsForAnotherCauseToPaint) {
     const Platform::ArgbImage before = Paint();
     key.DrawFocuse(true);
     EXPECT_FALSE(form.IsPending(key));
-    EXPECT_EQ(form.PaintPending(), 0);
+    EXPECT_EQ(form.DoEvents(), 0);
     key.Invalidate();
     const Platform::ArgbImage after = Paint();
     // The dashed ring lies on the ellipse in (7, 7, 36, 36).

@@ -123,6 +123,8 @@ std::vector<SetterCase> SetterCases() {
     return cases;
 }
 
+void PrintTo(const SetterCase& c, std::ostream* out) { *out << c.name; }
+
 class OrbKeySetters : public ::testing::TestWithParam<SetterCase> {
   protected:
     ProbeKey key;
@@ -149,8 +151,7 @@ TEST_P(OrbKeySetters, FailingRepaintRequestKeepsTheValue) {
     EXPECT_EQ(GetParam().get(key), GetParam().first);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllProperties, OrbKeySetters, ::testing::ValuesIn(SetterCases()),
-                         [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(AllProperties, OrbKeySetters, ::testing::ValuesIn(SetterCases()));
 
 TEST(OrbKeyProperties, DrawFocuseRequestsNoRepaint) {
     ProbeKey key;
@@ -252,6 +253,23 @@ TEST(OrbKeyDisposal, DisposeRunsTheBaseDisposalOnce) {
         key.Disposed.Add([&](Platform::Control&, const Platform::EventArgs&) { ++disposed; });
     }
     EXPECT_EQ(disposed, 1);
+}
+
+// A derived control that finalises itself hands the flag false on: the base
+// disposal runs without raising Disposed.
+TEST(OrbKeyDisposal, DisposeWithFalseHandsTheFlagOn) {
+    struct Finalising : ProbeKey {
+        void Finalise() { Dispose(false); }
+    };
+    Finalising key;
+    CountingHost host;
+    Platform::ControlDispatch::Attach(key, host);
+    int disposed = 0;
+    key.Disposed.Add([&](Platform::Control&, const Platform::EventArgs&) { ++disposed; });
+    key.Finalise();
+    EXPECT_TRUE(key.IsDisposed());
+    EXPECT_EQ(Platform::ControlDispatch::HostOf(key), nullptr);
+    EXPECT_EQ(disposed, 0);
 }
 
 }  // namespace

@@ -56,7 +56,12 @@ for lib in Linkplan Sysquell OrbKey; do
   expect "$(deb_of hostkit-dev)" "^$libdir/lib$lib\\.so\$" "^$libdir/pkgconfig/$lib\\.pc\$" \
     "^$libdir/cmake/$lib/${lib}Config\\.cmake\$" "^/usr/include/$lib/export\\.h\$"
 done
-expect "$(deb_of hostkit-dev)" '^/usr/include/Quillon/Platform/control\.h$'
+expect "$(deb_of hostkit-dev)" '^/usr/include/Quillon/Platform/control\.h$' \
+  '^/usr/include/OrbKey/round_button_c\.h$' '^/usr/include/OrbKey/x11_button_c\.h$'
+if contents "$(deb_of hostkit-dev)" | grep -Eq 'window_class_c\.h$|win32_host\.h$'; then
+  echo "hostkit-dev holds a header of the Windows build"
+  exit 1
+fi
 expect "$(deb_of hostkit-tools)" '^/usr/bin/netcfg$' '^/usr/bin/sysquell$' '^/usr/bin/orbkey-render$' \
   '^/usr/bin/orbkey-demo$'
 
@@ -96,10 +101,14 @@ done
 # The host projects through the CMake packages.
 for project in consumer examples; do
   source_dir=examples
-  if [ "$project" = consumer ]; then source_dir=examples/consumer; fi
+  c_flags=(-DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror")  # the examples hold C programs too
+  if [ "$project" = consumer ]; then
+    source_dir=examples/consumer
+    c_flags=()
+  fi
   cmake -S "$source_dir" -B "$work/$project" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
-    -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror" >/dev/null
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" "${c_flags[@]}" \
+    >/dev/null
   cmake --build "$work/$project"
 done
 "$work/consumer/consumer"
@@ -114,17 +123,22 @@ build_pc Linkplan linkplan_example examples/linkplan/main.cpp
 build_pc Sysquell sysquell_example examples/sysquell/main.cpp
 build_pc OrbKey orbkey_headless_example examples/orbkey/headless_form.cpp
 build_pc OrbKey orbkey_x11_example examples/orbkey/x11_form.cpp
-# The C programs, as C11, through the C interfaces.
-build_c_pc() {  # build_c_pc <library> <output> <source>
+# The C programs, as C11, through the C interfaces (the OrbKey one with Xlib
+# beside it).
+build_c_pc() {  # build_c_pc <library> <output> <source> [<more flags>...]
+  local lib="$1" out="$2" src="$3"
+  shift 3
   # shellcheck disable=SC2046
-  gcc -std=c11 -Wall -Wextra -Wpedantic -Werror -o "$work/pc/$2" "$3" $(pkg-config --cflags --libs "$1")
+  gcc -std=c11 -Wall -Wextra -Wpedantic -Werror -o "$work/pc/$out" "$src" \
+    $(pkg-config --cflags --libs "$lib") "$@"
 }
 build_c_pc Linkplan linkplan_c_example examples/c/linkplan_c_example.c
 build_c_pc Sysquell sysquell_c_example examples/c/sysquell_c_example.c
+build_c_pc OrbKey orbkey_x11_window_example examples/orbkey/x11_window.c -lX11
 
-# The X11 example in a virtual X server of its own (the display number is
-# the first free one), clicked by xdotool: forward twice, back once, then
-# Escape closes the form.
+# An X11 example in a virtual X server of its own (the display number is
+# the first free one), clicked by xdotool: forward twice, back once, then an
+# Escape sent to its window ends it.
 run_x11_example() {
   local example="$1" log="$work/x11.log" display app window status=0
   : >"$work/display"
@@ -138,7 +152,8 @@ run_x11_example() {
     xdotool search --sync --onlyvisible --name 'Two round buttons' | head -n 1)"
   for _ in 1 2; do DISPLAY="$display" xdotool mousemove --window "$window" 90 34 click 1; done
   DISPLAY="$display" xdotool mousemove --window "$window" 34 34 click 1
-  DISPLAY="$display" xdotool key Escape
+  # Only the press: the example ends on it, and its window goes with it.
+  DISPLAY="$display" xdotool keydown --window "$window" Escape
   wait "$app" || status=$?
   kill "$xvfb"
   wait "$xvfb" 2>/dev/null || true
@@ -153,6 +168,7 @@ for built in "$work/examples" "$work/pc"; do
   sysquell="$(find "$built" -name sysquell_example -type f | head -n 1)"
   orbkey="$(find "$built" -name orbkey_headless_example -type f | head -n 1)"
   orbkey_x11="$(find "$built" -name orbkey_x11_example -type f | head -n 1)"
+  orbkey_x11_c="$(find "$built" -name orbkey_x11_window_example -type f | head -n 1)"
   rm -rf "$work/nodes" && mkdir -p "$work/nodes" && cp -r examples/node "$work/nodes/NodeA"
   "$linkplan" "$work/nodes/" NodeA
   grep -q '^ifconfig.rta ie1g1 inet 192.0.2.20 netmask 255.255.255.0' "$work/nodes/NodeA/etc/netload.cfg"
@@ -174,4 +190,5 @@ for built in "$work/examples" "$work/pc"; do
   [ "$status" -le 1 ]
   "$orbkey"
   run_x11_example "$orbkey_x11"
+  run_x11_example "$orbkey_x11_c"
 done

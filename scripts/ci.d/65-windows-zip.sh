@@ -2,7 +2,8 @@
 # The Windows zip: built with CPack from the cross build, checked to be laid
 # out as a CMake prefix, unpacked, and the example programs cross-built
 # against it and run under Wine in a prefix of their own (the Win32 form of
-# the round buttons is built; it waits for a user, so it is not run).
+# the round buttons and the C program with the window class are built; they
+# wait for a user, so they are not run).
 set -euo pipefail
 cmake --preset windows
 cmake --build --preset windows
@@ -24,16 +25,19 @@ for file in bin/Linkplan.dll bin/Sysquell.dll bin/OrbKey.dll \
   lib/cmake/OrbKey/OrbKeyConfig.cmake \
   lib/pkgconfig/Linkplan.pc lib/pkgconfig/Sysquell.pc lib/pkgconfig/OrbKey.pc \
   include/Linkplan/net_cfg.h include/Linkplan/export.h include/Sysquell/shutdown_control.h \
-  include/OrbKey/round_button.h include/Quillon/Platform/win32_host.h; do
+  include/OrbKey/round_button.h include/OrbKey/round_button_c.h include/OrbKey/window_class_c.h \
+  include/Quillon/Platform/win32_host.h; do
   if [ ! -f "$prefix/$file" ]; then
     echo "the zip holds no $file"
     exit 1
   fi
 done
-if [ -e "$prefix/include/Quillon/Platform/x11_host.h" ]; then
-  echo "the zip holds the X11 host's header"
-  exit 1
-fi
+for file in include/Quillon/Platform/x11_host.h include/OrbKey/x11_button_c.h; do
+  if [ -e "$prefix/$file" ]; then
+    echo "the zip holds the X11 host's header $file"
+    exit 1
+  fi
+done
 
 # The example programs through the CMake packages of the zip. The cross
 # toolchain searches packages only below its own root, so each package's
@@ -68,6 +72,7 @@ status=0
 [ "$status" -le 1 ]
 (cd "$scratch" && bash "$OLDPWD/cmake/wine-run.sh" orbkey/orbkey_headless_example.exe)
 test -f "$scratch/orbkey/orbkey_win32_example.exe"
+test -f "$scratch/orbkey/orbkey_window_class_example.exe"
 
 # A program built as a Visual Studio project builds it: compiled for the
 # Microsoft ABI and linked by lld-link against the zip's import libraries for

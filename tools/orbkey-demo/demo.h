@@ -9,7 +9,9 @@
 namespace OrbKeyDemo {
 
 struct Options {
-    std::string display;  // empty: the DISPLAY environment variable
+    std::string display;   // X11: the display; empty: the DISPLAY environment variable
+    bool events = false;   // print every event the buttons' subscribers see
+    std::string commands;  // a file of commands to look for while running
     bool help = false;
 };
 
@@ -20,7 +22,7 @@ extern const char* const kUsage;
 
 // Shows the form and runs it until Escape or the window closes; prints
 // "clicked N" on out for each click of button N. Returns the exit status:
-// 0 closed, 1 an X error (said on err), 2 bad arguments.
+// 0 closed, 1 a failure of the window system (said on err), 2 bad arguments.
 int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace OrbKeyDemo

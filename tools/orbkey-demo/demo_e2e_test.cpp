@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "Quillon/Platform/testing/xdotool.h"
 #include "Quillon/Platform/testing/xvfb_server.h"
 #include "demo_layout.h"
 
@@ -27,7 +28,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Quillon::Platform::Testing::FindProgram;
 using Quillon::Platform::Testing::XvfbServer;
 
 // The standard scheme's colours of the looks, as the screen shows them.
@@ -150,8 +150,10 @@ class DemoTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!server_.Started()) GTEST_SKIP() << server_.Reason();
-        xdotool_ = FindProgram("xdotool");
-        if (xdotool_.empty()) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+        if (const std::string missing = Quillon::Platform::Testing::XdotoolMissing();
+            !missing.empty()) {
+            GTEST_SKIP() << missing;
+        }
         viewer_ = XOpenDisplay(server_.Display().c_str());
         ASSERT_NE(viewer_, nullptr);
         demo_ = std::make_unique<DemoProcess>(server_.Display());
@@ -232,20 +234,8 @@ class DemoTest : public ::testing::Test {
     }
 
     void Xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), xdotool_);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"DISPLAY=" + server_.Display(), "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, xdotool_.c_str(), nullptr, nullptr, argv.data(), envp.data()),
-                  0);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool " << args[1];
+        const std::string failed = Quillon::Platform::Testing::Xdotool(server_.Display(), args);
+        ASSERT_TRUE(failed.empty()) << failed;
     }
 
     void MoveOnto(int index, int x, int y) {
@@ -279,7 +269,6 @@ class DemoTest : public ::testing::Test {
     }
 
     XvfbServer server_;
-    std::string xdotool_;
     Display* viewer_ = nullptr;
     std::unique_ptr<DemoProcess> demo_;
     Window form_ = 0;

@@ -4,25 +4,40 @@
 
 #include <sstream>
 
+#include "window_system.h"
+
 namespace OrbKeyDemo {
 namespace {
 
-TEST(DemoArguments, DisplayAndHelp) {
-    const auto spaced = ParseArguments({"--display", ":7"});
-    ASSERT_TRUE(std::holds_alternative<Options>(spaced));
-    EXPECT_EQ(std::get<Options>(spaced).display, ":7");
-    const auto joined = ParseArguments({"--display=host:3.0"});
-    ASSERT_TRUE(std::holds_alternative<Options>(joined));
-    EXPECT_EQ(std::get<Options>(joined).display, "host:3.0");
+TEST(DemoArguments, EventsCommandsAndHelp) {
+    const auto parsed = ParseArguments({"--events", "--commands", "cmd.txt"});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    EXPECT_TRUE(std::get<Options>(parsed).events);
+    EXPECT_EQ(std::get<Options>(parsed).commands, "cmd.txt");
     const auto none = ParseArguments({});
     ASSERT_TRUE(std::holds_alternative<Options>(none));
+    EXPECT_FALSE(std::get<Options>(none).events);
     EXPECT_TRUE(std::get<Options>(none).display.empty());
     EXPECT_TRUE(std::get<Options>(ParseArguments({"--help"})).help);
 }
 
+TEST(DemoArguments, DisplayWhereTheHostHasDisplays) {
+    const auto spaced = ParseArguments({"--display", ":7"});
+    const auto joined = ParseArguments({"--display=host:3.0"});
+    if (!kHostHasDisplays) {
+        ASSERT_TRUE(std::holds_alternative<std::string>(spaced));
+        EXPECT_EQ(std::get<std::string>(spaced), "--display is for the X11 host only");
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<Options>(spaced));
+    EXPECT_EQ(std::get<Options>(spaced).display, ":7");
+    ASSERT_TRUE(std::holds_alternative<Options>(joined));
+    EXPECT_EQ(std::get<Options>(joined).display, "host:3.0");
+}
+
 TEST(DemoArguments, MistakesAreUsageErrors) {
     for (const auto& args : std::vector<std::vector<std::string_view>>{
-             {"--display"}, {"--display="}, {"--size", "3"}, {"extra"}}) {
+             {"--display"}, {"--display="}, {"--commands"}, {"--size", "3"}, {"extra"}}) {
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(RunCommand(args, out, err), 2) << args[0];
@@ -32,6 +47,7 @@ TEST(DemoArguments, MistakesAreUsageErrors) {
 }
 
 TEST(DemoCommand, AnUnreachableDisplayIsReported) {
+    if (!kHostHasDisplays) GTEST_SKIP() << "the host has no displays";
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunCommand({"--display", ":999999"}, out, err), 1);

@@ -43,9 +43,12 @@ TEST(ParseArguments, DefaultsAndOtherModes) {
 }
 
 struct BadCase {
+    const char* name;
     std::vector<std::string_view> args;
     std::string message;  // a part of the message
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 class BadArguments : public ::testing::TestWithParam<BadCase> {};
 
@@ -59,21 +62,32 @@ TEST_P(BadArguments, AreNamedInTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadArguments,
     ::testing::Values(
-        BadCase{{"--color", "Insidecolor=FF000000", "--geometry"}, "'Insidecolor'"},
-        BadCase{{"--color", "BackColor=FF000000", "--geometry"}, "'BackColor'"},
-        BadCase{{"--color", "InsideColor=FF00AA0", "--geometry"}, "'InsideColor=FF00AA0'"},
-        BadCase{{"--color", "InsideColor=FF00AA0G", "--geometry"}, "malformed colour"},
-        BadCase{{"--color", "InsideColor", "--geometry"}, "malformed colour"},
-        BadCase{{"--color", "InsideColor=+F00AA00", "--geometry"}, "malformed colour"},
-        BadCase{{"--size", "50", "--geometry"}, "malformed size '50'"},
-        BadCase{{"--size", "0x50", "--geometry"}, "malformed size"},
-        BadCase{{"--size", "50x50x", "--geometry"}, "malformed size"},
-        BadCase{{"--icon", "two", "--geometry"}, "'two'"},
-        BadCase{{"--icon-width", "8px", "--geometry"}, "'8px'"},
-        BadCase{{"--icon"}, "--icon needs a value"},
-        BadCase{{"--hover", "--pressed", "--geometry"}, "exclude"}, BadCase{{}, "exactly one"},
-        BadCase{{"--geometry", "--out", "a.png"}, "exactly one"},
-        BadCase{{"--geometry", "--bogus"}, "'--bogus'"}));
+        BadCase{"ColourNameInWrongCase",
+                {"--color", "Insidecolor=FF000000", "--geometry"},
+                "'Insidecolor'"},
+        BadCase{"ColourOfAnotherControl",
+                {"--color", "BackColor=FF000000", "--geometry"},
+                "'BackColor'"},
+        BadCase{"ColourOfSevenDigits",
+                {"--color", "InsideColor=FF00AA0", "--geometry"},
+                "'InsideColor=FF00AA0'"},
+        BadCase{"ColourWithANonHexDigit",
+                {"--color", "InsideColor=FF00AA0G", "--geometry"},
+                "malformed colour"},
+        BadCase{"ColourWithoutValue", {"--color", "InsideColor", "--geometry"}, "malformed colour"},
+        BadCase{"ColourWithASign",
+                {"--color", "InsideColor=+F00AA00", "--geometry"},
+                "malformed colour"},
+        BadCase{"SizeWithoutHeight", {"--size", "50", "--geometry"}, "malformed size '50'"},
+        BadCase{"SizeOfZeroWidth", {"--size", "0x50", "--geometry"}, "malformed size"},
+        BadCase{"SizeWithTrailingX", {"--size", "50x50x", "--geometry"}, "malformed size"},
+        BadCase{"IconInWords", {"--icon", "two", "--geometry"}, "'two'"},
+        BadCase{"IconWidthWithUnit", {"--icon-width", "8px", "--geometry"}, "'8px'"},
+        BadCase{"IconWithoutValue", {"--icon"}, "--icon needs a value"},
+        BadCase{"HoverAndPressed", {"--hover", "--pressed", "--geometry"}, "exclude"},
+        BadCase{"NoMode", {}, "exactly one"},
+        BadCase{"TwoModes", {"--geometry", "--out", "a.png"}, "exactly one"},
+        BadCase{"UnknownOption", {"--geometry", "--bogus"}, "'--bogus'"}));
 
 }  // namespace
 }  // namespace OrbKeyRender

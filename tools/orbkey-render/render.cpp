@@ -137,7 +137,7 @@ void Configure(RenderKey& key, HeadlessForm& form, const Options& options) {
 
 const ArgbImage& PaintOnce(RenderKey& key, HeadlessForm& form) {
     key.Invalidate();
-    form.PaintPending();
+    form.DoEvents();
     return form.Image(key);
 }
 

@@ -12,7 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "round_button", "testing"))
+                                "round_button", "platform", "testing"))
 import pixels  # noqa: E402
 
 COLOURS = {

@@ -210,8 +210,8 @@ class ORBKEY_EXPORT OrbKey : public Platform::Button {
     /// Draws ring, outline, disc, icon and focus ring in the colours of the
     /// current look, anti-aliased; a failing step ends the pass quietly.
     void OnPaint(const Platform::PaintEventArgs& pevent) override;
-    /// The control's own clean-up, then the base disposal with disposing
-    /// true, which runs even when the clean-up raises.
+    /// The control's own clean-up, then the base disposal with the same
+    /// \p disposing, which runs even when the clean-up raises.
     void Dispose(bool disposing) override;
 
   private:

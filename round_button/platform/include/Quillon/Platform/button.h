@@ -35,8 +35,6 @@ class QUILLON_PLATFORM_EXPORT ButtonBase : public Control {
 
     /// Whether the left button went down on the control and is still held.
     bool MouseIsPressed() const { return mousePressed_; }
-    /// Forgets a press of the left button, so that its release does not click.
-    void ResetMousePressed() { mousePressed_ = false; }
 
   private:
     bool mousePressed_ = false;

@@ -9,9 +9,9 @@
 
 namespace Quillon::Platform {
 
-/// What a control asks of the window system that shows it. One implementation
-/// per host: headless (off-screen), X11, Win32. Controls and drawing never see
-/// more of a host than this.
+/// What a control asks of the form that shows it (form.h implements it once
+/// for every host; tests have doubles of their own). Controls and drawing
+/// never see more of a host than this.
 class QUILLON_PLATFORM_EXPORT ControlHost {
   public:
     /// Destroys the host; it does not dispose the controls it shows.

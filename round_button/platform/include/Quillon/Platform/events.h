@@ -138,8 +138,6 @@ class Event {
     void Remove(int token) {
         std::erase_if(handlers_, [token](const auto& entry) { return entry.first == token; });
     }
-    /// Whether the event has no subscribers.
-    bool Empty() const { return handlers_.empty(); }
 
     /// Calls every subscriber with \p sender and \p e. Subscribers added or
     /// removed while the event is raised take effect at the next raising; an

@@ -1,0 +1,52 @@
+/* The round button as a window class of Windows, for any Win32 program:
+   installed on Windows only. */
+#ifndef ORBKEY_WINDOW_CLASS_C_H
+#define ORBKEY_WINDOW_CLASS_C_H
+
+/**
+ * \file
+ * The round button as the window class "OrbKey" of Windows (installed on
+ * Windows only), for any program that makes windows: C, C++ of any
+ * compiler, .NET through its hosting of native windows, script languages.
+ *
+ * OrbKey.dll registers the class when it is loaded, for every module of the
+ * process; OrbKey_RegisterWindowClass does it for programs that need to be
+ * sure of it. A program makes a button as it makes a push button:
+ *
+ *     CreateWindowExW(0, ORBKEY_WINDOW_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+ *                     x, y, width, height, parent, (HMENU)id, instance, NULL);
+ *
+ * Like a push button it tells its parent WM_COMMAND with BN_CLICKED and its
+ * id for every click (mouse, Enter, Space, BM_CLICK), and its window region
+ * clips it to its ellipse, rebuilt at every WM_SIZE: outside the ellipse
+ * the parent shows and takes the pointer. It answers WM_GETDLGCODE so that
+ * IsDialogMessage moves the focus to and from it with Tab and hands it
+ * Enter and Space; it follows EnableWindow (WM_ENABLE) and the keyboard
+ * focus, and repaints in the new system colours on WM_SYSCOLORCHANGE (which
+ * a top-level window passes on to its children) and WM_THEMECHANGED. Its
+ * properties are set and read with the ORBKEYM_* messages of
+ * round_button_c.h.
+ */
+
+#include "OrbKey/export.h"
+#include "OrbKey/round_button_c.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** The name of the window class, a wide string. */
+#define ORBKEY_WINDOW_CLASS L"OrbKey"
+
+/**
+ * Registers the window class "OrbKey" for the process unless it is
+ * registered. Gives ORBKEY_OK, or ORBKEY_ERROR_WINDOW_SYSTEM when the system
+ * refuses (OrbKey_LastError says why).
+ */
+ORBKEY_EXPORT OrbKeyStatus OrbKey_RegisterWindowClass(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ORBKEY_WINDOW_CLASS_C_H */

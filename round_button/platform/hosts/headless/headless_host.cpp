@@ -1,0 +1,121 @@
+// The headless host: no native windows; each paint goes to an ARGB image.
+#include "Quillon/Platform/headless_host.h"
+
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "core/form_core.h"
+#include "core/form_driver.h"
+
+namespace Quillon::Platform {
+namespace {
+
+class HeadlessDriver final : public FormDriver {
+  public:
+    explicit HeadlessDriver(FormCore& core) : core_(core) {}
+
+    const ArgbImage& ImageOf(const Control& control) const {
+        static const ArgbImage kNone;
+        const auto found = images_.find(&control);
+        return found != images_.end() ? found->second : kNone;
+    }
+
+    void AddWindow(FormSlot&) override {}
+    void RemoveWindow(FormSlot& slot) override { images_.erase(slot.control); }
+    void ResizeWindow(FormSlot&) override {}
+    void ShapeWindow(FormSlot&, const Region*, const RegionSpans*) override {}
+    bool SchedulePaint(FormSlot&) override { return true; }
+    void EnableWindow(FormSlot&) override {}
+    bool KeyboardPerControl() const override { return false; }
+    void TakeKeyboard(FormSlot&) override {}
+    void CapturePointer(FormSlot*) override {}
+    void Show() override {}
+    void Close() override {}
+    void BackColorChanged() override {}
+    NativeHandle Handle() const override { return 0; }
+
+    int DoEvents() override {
+        // A paint may add or remove controls: work from a list of the pending ones.
+        std::vector<Control*> pending;
+        for (const auto& slot : core_.Slots()) {
+            if (slot->dirty) pending.push_back(slot->control);
+        }
+        int painted = 0;
+        for (Control* control : pending) {
+            FormSlot* slot = core_.SlotOf(*control);
+            if (slot == nullptr || !slot->dirty) continue;
+            ++painted;
+            RasterSurface* frame = core_.Render(*slot);
+            if (core_.SlotOf(*control) != slot) continue;
+            images_[control] = frame != nullptr ? Masked(*slot, *frame)
+                                                : ArgbImage(control->Width(), control->Height());
+        }
+        return painted;
+    }
+
+    // Nothing comes from outside: what is pending is painted, and that is all.
+    void Run() override { DoEvents(); }
+
+  private:
+    static ArgbImage Masked(const FormSlot& slot, RasterSurface& frame) {
+        ArgbImage image = frame.Snapshot();
+        if (const Region* region = slot.control->Region(); region != nullptr) {
+            for (std::int32_t y = 0; y < image.Height; ++y) {
+                for (std::int32_t x = 0; x < image.Width; ++x) {
+                    if (!region->IsVisible(x, y)) image.Pixel(x, y) = 0;
+                }
+            }
+        }
+        return image;
+    }
+
+    FormCore& core_;
+    std::map<const Control*, ArgbImage> images_;
+};
+
+std::unique_ptr<FormCore> MakeCore() {
+    auto core = std::make_unique<FormCore>();
+    core->SetDriver(std::make_unique<HeadlessDriver>(*core));
+    core->KeyboardEntered(nullptr);
+    return core;
+}
+
+HeadlessDriver& DriverOf(const FormCore& core) {
+    return static_cast<HeadlessDriver&>(core.Driver());
+}
+
+}  // namespace
+
+HeadlessForm::HeadlessForm(Size, const std::string&) : Form(MakeCore()) {}
+
+void HeadlessForm::MovePointer(Point point) { Core().PointerMoved(point); }
+
+void HeadlessForm::LeavePointer() { Core().PointerLeft(); }
+
+void HeadlessForm::PressPointer(Point point, MouseButtons button) {
+    Core().PointerMoved(point);
+    Core().PointerPressed(point, button);
+}
+
+void HeadlessForm::ReleasePointer(Point point, MouseButtons button) {
+    Core().PointerReleased(point, button);
+}
+
+void HeadlessForm::PressKey(Keys keyData) { Core().KeyDown(keyData); }
+
+void HeadlessForm::ReleaseKey(Keys keyData) { Core().KeyUp(keyData); }
+
+bool HeadlessForm::IsPending(const Control& control) const {
+    const FormSlot* slot = Core().SlotOf(control);
+    return slot != nullptr && slot->dirty;
+}
+
+const ArgbImage& HeadlessForm::Image(const Control& control) const {
+    if (Core().SlotOf(control) == nullptr) {
+        throw std::invalid_argument("the control is not on this form");
+    }
+    return DriverOf(Core()).ImageOf(control);
+}
+
+}  // namespace Quillon::Platform

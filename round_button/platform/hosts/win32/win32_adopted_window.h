@@ -1,0 +1,36 @@
+#pragma once
+
+// A control in a window that another program made: a window class of the
+// control's own, created with CreateWindowExW by any Win32 program. The
+// window is the control's; the form around it has none. The program's
+// message loop and dialog handling drive it (IsDialogMessage gives it Tab,
+// Enter and Space); its messages go through Handle.
+
+#include "core/form_core.h"
+#include "hosts/win32/win32_control_window.h"
+
+namespace Quillon::Platform {
+
+class Win32AdoptedWindow {
+  public:
+    // Puts control, sized to the window's client area and enabled as the
+    // window is, into hwnd. Throws when the window system refuses.
+    Win32AdoptedWindow(HWND hwnd, Control& control);
+    ~Win32AdoptedWindow();
+    Win32AdoptedWindow(const Win32AdoptedWindow&) = delete;
+    Win32AdoptedWindow& operator=(const Win32AdoptedWindow&) = delete;
+
+    // Handles a message of the window and sets result; false for the
+    // messages left to the window's default handling. Exceptions of the
+    // control's handlers pass on.
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  private:
+    HWND hwnd_;
+    FormCore core_;
+    Win32ControlLink link_;
+    // The focus left the window for none (disabling it does that).
+    bool focusLostToNone_ = false;
+};
+
+}  // namespace Quillon::Platform

@@ -1,0 +1,299 @@
+// The X11 form driver: the connection, the form's window and the controls'
+// shaped child windows.
+#include "hosts/x11/x11_driver.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "hosts/x11/x11_error_handlers.h"
+
+namespace Quillon::Platform {
+namespace {
+
+unsigned Extent(std::int32_t value) { return static_cast<unsigned>(std::max(value, 1)); }
+
+std::vector<XRectangle> ToXRectangles(const std::vector<Rectangle>& rects) {
+    std::vector<XRectangle> out;
+    out.reserve(rects.size());
+    for (const Rectangle& r : rects) {
+        out.push_back({static_cast<short>(r.X), static_cast<short>(r.Y),
+                       static_cast<unsigned short>(r.Width),
+                       static_cast<unsigned short>(r.Height)});
+    }
+    return out;
+}
+
+constexpr long kFormEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask |
+                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                             EnterWindowMask | LeaveWindowMask;
+constexpr long kControlEvents = ExposureMask | EnterWindowMask | LeaveWindowMask | ButtonPressMask |
+                                ButtonReleaseMask | PointerMotionMask;
+
+// Counts the dispatches in progress for the time of one.
+class Dispatching {
+  public:
+    explicit Dispatching(int& depth) : depth_(depth) { ++depth_; }
+    ~Dispatching() { --depth_; }
+    Dispatching(const Dispatching&) = delete;
+    Dispatching& operator=(const Dispatching&) = delete;
+
+  private:
+    int& depth_;
+};
+
+}  // namespace
+
+X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
+                     const X11FormOptions& options)
+    : core_(core),
+      topLevel_(options.Parent == 0),
+      clipToControls_(options.Parent != 0 && options.ClipToControls) {
+    display_ = XOpenDisplay(options.Display.empty() ? nullptr : options.Display.c_str());
+    if (display_ == nullptr) {
+        throw X11Error("cannot open X display " + (options.Display.empty()
+                                                       ? std::string("(DISPLAY not set)")
+                                                       : options.Display));
+    }
+    displayName_ = DisplayString(display_);
+    AdoptDisplay(display_);
+    XSetIOErrorExitHandler(display_, &X11Driver::ConnectionLost, this);
+    try {
+        int shapeEvent = 0;
+        int shapeError = 0;
+        if (!XShapeQueryExtension(display_, &shapeEvent, &shapeError)) {
+            throw X11Error("X display " + displayName_ + " has no SHAPE extension");
+        }
+        pixels_ = std::make_unique<X11PixelTransfer>(display_);
+        const Window root = DefaultRootWindow(display_);
+        Window parent = root;
+        if (!topLevel_) {
+            // The parent must exist on this server; asking for its geometry
+            // says so with one round trip.
+            Window ignoredRoot = kNoXid;
+            int x = 0;
+            int y = 0;
+            unsigned width = 0;
+            unsigned height = 0;
+            unsigned border = 0;
+            unsigned depth = 0;
+            if (XGetGeometry(display_, options.Parent, &ignoredRoot, &x, &y, &width, &height,
+                             &border, &depth) == 0) {
+                throw X11Error("X display " + displayName_ + " has no window " +
+                               std::to_string(options.Parent));
+            }
+            parent = options.Parent;
+        }
+        // A held key repeats as presses only, with one release at the end.
+        Bool supported = False;
+        XkbSetDetectableAutoRepeat(display_, True, &supported);
+
+        XSetWindowAttributes attrs{};
+        attrs.background_pixel = pixels_->PixelOf(core_.BackColor());
+        attrs.event_mask = kFormEvents;
+        const Point at = topLevel_ ? Point{} : options.Location;
+        window_ = XCreateWindow(display_, parent, at.X, at.Y, Extent(clientSize.Width),
+                                Extent(clientSize.Height), 0, pixels_->Depth(), InputOutput,
+                                pixels_->VisualInUse(), CWBackPixel | CWEventMask, &attrs);
+        XStoreName(display_, window_, title.c_str());
+        if (topLevel_) {
+            XClassHint classHint{};
+            std::string resName = title;
+            std::string resClass = "Quillon";
+            classHint.res_name = resName.data();
+            classHint.res_class = resClass.data();
+            XSetClassHint(display_, window_, &classHint);
+            XWMHints hints{};
+            hints.flags = InputHint | StateHint;
+            hints.input = True;
+            hints.initial_state = NormalState;
+            XSetWMHints(display_, window_, &hints);
+            wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+            wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+            XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
+        }
+        ClipFormToControls();
+        XFlush(display_);
+    } catch (...) {
+        if (window_ != kNoXid) XDestroyWindow(display_, window_);
+        if (pixels_) pixels_->Free();
+        ReleaseDisplay(display_);
+        XCloseDisplay(display_);
+        throw;
+    }
+}
+
+X11Driver::~X11Driver() {
+    if (!lost_) DropWindows();
+    // Frees the client side also when the server is gone.
+    pixels_->Free();
+    ReleaseDisplay(display_);
+    XCloseDisplay(display_);
+}
+
+void X11Driver::ConnectionLost(Display*, void* self) {
+    // Called by Xlib instead of its own exit when the connection fails.
+    static_cast<X11Driver*>(self)->lost_ = true;
+}
+
+void X11Driver::ThrowIfLost() {
+    if (!lost_) return;
+    window_ = kNoXid;
+    for (const auto& slot : core_.Slots()) slot->window = 0;
+    core_.WindowsGone();
+    throw X11Error("lost the connection to X display " + displayName_);
+}
+
+void X11Driver::FlushOutsideDispatch() {
+    if (dispatching_ == 0 && !lost_) XFlush(display_);
+}
+
+// The union of the controls' shapes, each at its place, as the form's
+// bounding and input shape.
+void X11Driver::ClipFormToControls() {
+    if (!clipToControls_ || !Live()) return;
+    for (int kind : {ShapeBounding, ShapeInput}) {
+        XShapeCombineRectangles(display_, window_, kind, 0, 0, nullptr, 0, ShapeSet, YXBanded);
+        for (const auto& slot : core_.Slots()) {
+            if (slot->window == 0) continue;
+            XShapeCombineShape(display_, window_, kind, slot->location.X, slot->location.Y,
+                               slot->window, kind, ShapeUnion);
+        }
+    }
+}
+
+void X11Driver::DropWindows() {
+    for (const auto& slot : core_.Slots()) {
+        if (slot->window != 0 && !lost_) XDestroyWindow(display_, slot->window);
+        slot->window = 0;
+    }
+    if (window_ != kNoXid && !lost_) XDestroyWindow(display_, window_);
+    window_ = kNoXid;
+    // The windows are gone on the server when this returns.
+    if (!lost_) XSync(display_, False);
+}
+
+void X11Driver::AddWindow(FormSlot& slot) {
+    if (!Live()) return;
+    const Size size = slot.control->Size();
+    XSetWindowAttributes attrs{};
+    // No background: the server leaves exposed pixels alone until the frame
+    // is put in, so nothing flashes.
+    attrs.background_pixmap = kNoXid;
+    attrs.event_mask = kControlEvents;
+    slot.window =
+        XCreateWindow(display_, window_, slot.location.X, slot.location.Y, Extent(size.Width),
+                      Extent(size.Height), 0, pixels_->Depth(), InputOutput, pixels_->VisualInUse(),
+                      CWBackPixmap | CWEventMask, &attrs);
+    ShapeWindow(slot, slot.control->Region(), slot.spans ? &*slot.spans : nullptr);
+    if (core_.IsShown()) XMapWindow(display_, slot.window);
+    FlushOutsideDispatch();
+}
+
+void X11Driver::RemoveWindow(FormSlot& slot) {
+    if (slot.window != 0 && Live()) XDestroyWindow(display_, slot.window);
+    slot.window = 0;
+    ClipFormToControls();
+    FlushOutsideDispatch();
+}
+
+void X11Driver::ResizeWindow(FormSlot& slot) {
+    if (slot.window == 0 || !Live()) return;
+    const Size size = slot.control->Size();
+    XResizeWindow(display_, slot.window, Extent(size.Width), Extent(size.Height));
+    FlushOutsideDispatch();
+}
+
+// The window region as the window's bounding and input shape; an empty
+// control gets an empty shape.
+void X11Driver::ShapeWindow(FormSlot& slot, const Region* region, const RegionSpans* spans) {
+    if (slot.window == 0 || !Live()) return;
+    const Size size = slot.control->Size();
+    if (region == nullptr && size.Width > 0 && size.Height > 0) {
+        XShapeCombineMask(display_, slot.window, ShapeBounding, 0, 0, kNoXid, ShapeSet);
+        XShapeCombineMask(display_, slot.window, ShapeInput, 0, 0, kNoXid, ShapeSet);
+    } else {
+        std::vector<XRectangle> rects;
+        if (spans != nullptr && size.Width > 0 && size.Height > 0)
+            rects = ToXRectangles(spans->Pixels);
+        for (int kind : {ShapeBounding, ShapeInput}) {
+            XShapeCombineRectangles(display_, slot.window, kind, 0, 0, rects.data(),
+                                    static_cast<int>(rects.size()), ShapeSet, YXBanded);
+        }
+    }
+    ClipFormToControls();
+    FlushOutsideDispatch();
+}
+
+bool X11Driver::SchedulePaint(FormSlot& slot) {
+    if (!core_.IsShown() || slot.window == 0 || !Live()) return false;
+    // With no background this clears nothing: it only makes the server send
+    // one Expose, however many requests come before it arrives.
+    XClearArea(display_, slot.window, 0, 0, 0, 0, True);
+    FlushOutsideDispatch();
+    return true;
+}
+
+void X11Driver::Show() {
+    if (!Live()) return;
+    XMapSubwindows(display_, window_);
+    XMapWindow(display_, window_);
+    FlushOutsideDispatch();
+}
+
+void X11Driver::Close() {
+    if (!lost_) DropWindows();
+    window_ = kNoXid;
+}
+
+void X11Driver::BackColorChanged() {
+    if (!Live()) return;
+    XSetWindowBackground(display_, window_, pixels_->PixelOf(core_.BackColor()));
+    XClearWindow(display_, window_);
+    FlushOutsideDispatch();
+}
+
+int X11Driver::DoEvents() {
+    // After a round trip every event the server has sent by now is queued.
+    if (!lost_) XSync(display_, False);
+    ThrowIfLost();
+    int handled = 0;
+    {
+        const Dispatching scope(dispatching_);
+        while (!core_.IsClosed() && XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            Handle(event);
+            ++handled;
+            ThrowIfLost();
+        }
+    }
+    ThrowIfLost();
+    if (!core_.IsClosed()) XFlush(display_);
+    return handled;
+}
+
+void X11Driver::Run() {
+    while (!core_.IsClosed()) {
+        {
+            const Dispatching scope(dispatching_);
+            while (!core_.IsClosed() && XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                Handle(event);
+                ThrowIfLost();
+            }
+        }
+        ThrowIfLost();
+        if (core_.IsClosed()) break;
+        XFlush(display_);
+        ThrowIfLost();
+        pollfd fd{XConnectionNumber(display_), POLLIN, 0};
+        while (poll(&fd, 1, -1) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+}  // namespace Quillon::Platform

@@ -1,0 +1,78 @@
+#pragma once
+
+// The X11 form driver: the form's window and one shaped child window per
+// control (x11_driver.cpp), the translation of the server's events into
+// calls of the form (x11_events.cpp), the pixels through x11_pixels.h.
+
+#include <memory>
+#include <string>
+
+#include "Quillon/Platform/x11_host.h"
+#include "core/form_core.h"
+#include "core/form_driver.h"
+#include "hosts/x11/x11_pixels.h"
+#include "hosts/x11/x11_xlib.h"
+
+namespace Quillon::Platform {
+
+class X11Driver final : public FormDriver {
+  public:
+    // Connects and makes the form's window; throws X11Error.
+    X11Driver(FormCore& core, Size clientSize, const std::string& title,
+              const X11FormOptions& options);
+    ~X11Driver() override;
+    X11Driver(const X11Driver&) = delete;
+    X11Driver& operator=(const X11Driver&) = delete;
+
+    int FileDescriptor() const { return XConnectionNumber(display_); }
+
+    void AddWindow(FormSlot& slot) override;
+    void RemoveWindow(FormSlot& slot) override;
+    void ResizeWindow(FormSlot& slot) override;
+    void ShapeWindow(FormSlot& slot, const Region* region, const RegionSpans* spans) override;
+    bool SchedulePaint(FormSlot& slot) override;
+    void EnableWindow(FormSlot&) override {}
+    bool KeyboardPerControl() const override { return false; }
+    void TakeKeyboard(FormSlot&) override {}
+    void CapturePointer(FormSlot*) override {}
+    void Show() override;
+    void Close() override;
+    void BackColorChanged() override;
+    int DoEvents() override;
+    void Run() override;
+    NativeHandle Handle() const override { return window_; }
+
+  private:
+    bool Live() const { return !lost_ && window_ != kNoXid; }
+    // Sends the requests made so far, unless events are being handled (the
+    // dispatch sends them when it ends).
+    void FlushOutsideDispatch();
+    void ThrowIfLost();
+    void ClipFormToControls();
+    void DropWindows();
+    static void ConnectionLost(Display*, void* self);
+
+    // x11_events.cpp
+    void Handle(XEvent& event);
+    void HandlePointer(Window window, int x, int y);
+    void HandleButton(const XButtonEvent& event, bool down);
+    void HandleKey(XKeyEvent& event, bool down);
+    void HandleFocus(const XFocusChangeEvent& event, bool in);
+    void HandleExpose(const XExposeEvent& event);
+    void TakeKeyboardFor(Time time);
+    bool FormPoint(Window window, int x, int y, Point& point) const;
+
+    FormCore& core_;
+    Display* display_ = nullptr;
+    std::string displayName_;
+    std::unique_ptr<X11PixelTransfer> pixels_;
+    Window window_ = kNoXid;
+    bool topLevel_ = true;
+    bool clipToControls_ = false;
+    Atom wmProtocols_ = kNoXid;
+    Atom wmDeleteWindow_ = kNoXid;
+    int dispatching_ = 0;
+    bool lost_ = false;
+};
+
+}  // namespace Quillon::Platform

@@ -1,0 +1,61 @@
+#include "hosts/x11/x11_error_handlers.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Quillon::Platform {
+namespace {
+
+struct Registry {
+    XErrorHandler previousError = nullptr;
+    XIOErrorHandler previousIo = nullptr;
+    std::vector<Display*> ours;
+};
+
+// Never destroyed: a form that a program keeps in a static object goes after
+// the statics of this file.
+Registry& Handlers() {
+    static auto* registry = new Registry;
+    return *registry;
+}
+
+bool IsOurs(Display* display) {
+    const auto& ours = Handlers().ours;
+    return std::find(ours.begin(), ours.end(), display) != ours.end();
+}
+
+int IgnoreProtocolError(Display* display, XErrorEvent* event) {
+    if (!IsOurs(display) && Handlers().previousError != nullptr) {
+        return Handlers().previousError(display, event);
+    }
+    return 0;
+}
+
+int LeaveLostConnectionToTheDisplay(Display* display) {
+    if (!IsOurs(display) && Handlers().previousIo != nullptr) return Handlers().previousIo(display);
+    return 0;
+}
+
+}  // namespace
+
+void AdoptDisplay(Display* display) {
+    Registry& h = Handlers();
+    if (h.ours.empty()) {
+        h.previousError = XSetErrorHandler(IgnoreProtocolError);
+        h.previousIo = XSetIOErrorHandler(LeaveLostConnectionToTheDisplay);
+    }
+    h.ours.push_back(display);
+}
+
+void ReleaseDisplay(Display* display) {
+    Registry& h = Handlers();
+    const auto found = std::find(h.ours.begin(), h.ours.end(), display);
+    if (found == h.ours.end()) return;
+    h.ours.erase(found);
+    if (h.ours.empty()) {
+        XSetErrorHandler(h.previousError);
+        XSetIOErrorHandler(h.previousIo);
+    }
+}
+
+}  // namespace Quillon::Platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "hosts/x11/x11_xlib.h"
+
+namespace Quillon::Platform {
+
+// Xlib's error handlers are per process. While a display of the X11 host is
+// open, protocol errors of its requests (a focus request the server refuses,
+// say) are ignored, and a lost connection is left to the display's own exit
+// handler (XSetIOErrorExitHandler), so that Xlib does not end the process and
+// the form can report it. Other displays keep the handlers they had.
+void AdoptDisplay(Display* display);
+// The display is about to be closed: it is no longer ours, and the previous
+// handlers come back with the last of ours.
+void ReleaseDisplay(Display* display);
+
+}  // namespace Quillon::Platform

@@ -1,0 +1,156 @@
+// The X11 form driver's event translation: the server's events become calls
+// of the form, in the form's coordinates.
+#include <optional>
+
+#include "hosts/x11/x11_driver.h"
+#include "hosts/x11/x11_keys.h"
+
+namespace Quillon::Platform {
+namespace {
+
+std::optional<MouseButtons> ButtonOf(unsigned int button) {
+    switch (button) {
+        case Button1:
+            return MouseButtons::Left;
+        case Button2:
+            return MouseButtons::Middle;
+        case Button3:
+            return MouseButtons::Right;
+        default:
+            // 4 to 7 are the scroll wheel, 8 and 9 side buttons: no press.
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// Events of the form's window are in its coordinates, those of a control's
+// window (also while it holds the pointer after a press) in the control's.
+bool X11Driver::FormPoint(Window window, int x, int y, Point& point) const {
+    if (window == window_) {
+        point = {x, y};
+        return true;
+    }
+    const FormSlot* slot = core_.SlotOfWindow(window);
+    if (slot == nullptr) return false;
+    point = {slot->location.X + x, slot->location.Y + y};
+    return true;
+}
+
+void X11Driver::TakeKeyboardFor(Time time) {
+    if (Live()) XSetInputFocus(display_, window_, RevertToParent, time);
+}
+
+void X11Driver::Handle(XEvent& event) {
+    switch (event.type) {
+        case Expose:
+            HandleExpose(event.xexpose);
+            return;
+        case MotionNotify:
+            HandlePointer(event.xmotion.window, event.xmotion.x, event.xmotion.y);
+            return;
+        case EnterNotify:
+            HandlePointer(event.xcrossing.window, event.xcrossing.x, event.xcrossing.y);
+            return;
+        case LeaveNotify:
+            // Leaving a control's window for the form or another control
+            // shows as motion on the window it went to; leaving the form's
+            // window for anything but one of its own is leaving the form.
+            if (event.xcrossing.window == window_ && event.xcrossing.detail != NotifyInferior) {
+                core_.PointerLeft();
+            }
+            return;
+        case ButtonPress:
+        case ButtonRelease:
+            HandleButton(event.xbutton, event.type == ButtonPress);
+            return;
+        case KeyPress:
+        case KeyRelease:
+            HandleKey(event.xkey, event.type == KeyPress);
+            return;
+        case FocusIn:
+        case FocusOut:
+            HandleFocus(event.xfocus, event.type == FocusIn);
+            return;
+        case MapNotify:
+            if (topLevel_ && event.xmap.window == window_) TakeKeyboardFor(CurrentTime);
+            return;
+        case ClientMessage:
+            if (event.xclient.window == window_ && event.xclient.message_type == wmProtocols_ &&
+                static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
+                core_.Close();
+            }
+            return;
+        case DestroyNotify:
+            if (event.xdestroywindow.window == window_) {
+                // The server freed the controls' windows with it.
+                window_ = kNoXid;
+                for (const auto& slot : core_.Slots()) slot->window = 0;
+                core_.WindowsGone();
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void X11Driver::HandleExpose(const XExposeEvent& event) {
+    if (event.count != 0) return;
+    FormSlot* slot = core_.SlotOfWindow(event.window);
+    if (slot == nullptr) return;
+    RasterSurface* frame = core_.Render(*slot);
+    // Render gives nothing when the control left the form while it painted.
+    if (frame != nullptr && slot->window != 0 && Live()) pixels_->Put(slot->window, *frame);
+}
+
+void X11Driver::HandlePointer(Window window, int x, int y) {
+    Point point;
+    if (FormPoint(window, x, y, point)) core_.PointerMoved(point);
+}
+
+void X11Driver::HandleButton(const XButtonEvent& event, bool down) {
+    Point point;
+    if (!FormPoint(event.window, event.x, event.y, point)) return;
+    // A press anywhere on the form takes the keyboard for it.
+    if (down) TakeKeyboardFor(event.time);
+    const std::optional<MouseButtons> button = ButtonOf(event.button);
+    if (!button) return;
+    if (down) {
+        core_.PointerPressed(point, *button);
+    } else {
+        core_.PointerReleased(point, *button);
+    }
+}
+
+void X11Driver::HandleKey(XKeyEvent& event, bool down) {
+    const Keys code = KeyCodeOfKeysym(XLookupKeysym(&event, 0));
+    if (code == Keys::None) return;
+    if (!down && XEventsQueued(display_, QueuedAfterReading) > 0) {
+        // Without detectable auto-repeat a held key comes as a release and a
+        // press at the same time; the release is not passed on.
+        XEvent next;
+        XPeekEvent(display_, &next);
+        if (next.type == KeyPress && next.xkey.keycode == event.keycode &&
+            next.xkey.time == event.time) {
+            return;
+        }
+    }
+    const Keys keyData = KeyDataOf(code, event.state, down);
+    if (down) {
+        core_.KeyDown(keyData);
+    } else {
+        core_.KeyUp(keyData);
+    }
+}
+
+void X11Driver::HandleFocus(const XFocusChangeEvent& event, bool in) {
+    if (event.window != window_ || event.detail == NotifyInferior) return;
+    if (event.mode == NotifyGrab || event.mode == NotifyUngrab) return;
+    if (in) {
+        core_.KeyboardEntered(nullptr);
+    } else {
+        core_.KeyboardLeft();
+    }
+}
+
+}  // namespace Quillon::Platform

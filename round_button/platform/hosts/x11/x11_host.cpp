@@ -1,0 +1,25 @@
+// The X11 host: the public form over the X11 driver.
+#include "Quillon/Platform/x11_host.h"
+
+#include "hosts/x11/x11_driver.h"
+
+namespace Quillon::Platform {
+namespace {
+
+std::unique_ptr<FormCore> MakeCore(Size clientSize, const std::string& title,
+                                   const X11FormOptions& options) {
+    auto core = std::make_unique<FormCore>();
+    core->SetDriver(std::make_unique<X11Driver>(*core, clientSize, title, options));
+    return core;
+}
+
+}  // namespace
+
+X11Form::X11Form(Size clientSize, const std::string& title, const X11FormOptions& options)
+    : Form(MakeCore(clientSize, title, options)) {}
+
+int X11Form::FileDescriptor() const {
+    return static_cast<const X11Driver&>(Core().Driver()).FileDescriptor();
+}
+
+}  // namespace Quillon::Platform

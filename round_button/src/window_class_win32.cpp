@@ -1,0 +1,145 @@
+// The window class "OrbKey": a round button in a window that any Win32
+// program makes with CreateWindowExW, registered when the DLL is loaded.
+#include "OrbKey/window_class_c.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "c_status.h"
+#include "hosted_key.h"
+#include "hosts/win32/win32_adopted_window.h"
+
+namespace Quillon {
+namespace {
+
+// A window of the class: the button, and the form part that runs it in the
+// window. A message may destroy the window while another one of it is being
+// handled (a parent that closes on BN_CLICKED): the object goes once the
+// outermost message is done.
+struct ButtonWindow {
+    explicit ButtonWindow(HWND handle) : hwnd(handle) {}
+
+    HWND hwnd;
+    HostedKey key;
+    std::unique_ptr<Platform::Win32AdoptedWindow> window;  // from WM_CREATE on
+    int depth = 0;
+    bool destroyed = false;
+};
+
+// Tells the parent, as a push button does.
+void NotifyClick(HWND hwnd) {
+    SendMessageW(GetParent(hwnd), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(hwnd));
+}
+
+bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lParam,
+                   LRESULT& result) {
+    result = 0;
+    switch (message) {
+        case WM_CREATE:
+            self.window = std::make_unique<Platform::Win32AdoptedWindow>(self.hwnd, self.key);
+            self.key.Click.Add([hwnd = self.hwnd](Platform::Control&, const Platform::EventArgs&) {
+                NotifyClick(hwnd);
+            });
+            return true;
+        case BM_CLICK:
+            self.key.PerformClick();
+            return true;
+        default:
+            break;
+    }
+    if (!self.window) return false;
+    std::intptr_t answer = 0;
+    if (AnswerPropertyMessage(self.key, message, wParam, lParam, answer)) {
+        result = answer;
+        return true;
+    }
+    return self.window->Handle(message, wParam, lParam, result);
+}
+
+ButtonWindow* WindowOf(HWND hwnd) {
+    return reinterpret_cast<ButtonWindow*>(GetWindowLongPtrW(hwnd, 0));
+}
+
+// The analyzer cannot follow the object into the window's extra bytes.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        ButtonWindow* made = nullptr;
+        try {
+            made = new ButtonWindow(hwnd);
+        } catch (...) {
+            return FALSE;
+        }
+        // The window owns it from here; WM_NCDESTROY lets it go.
+        SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(made));
+    }
+    ButtonWindow* self = WindowOf(hwnd);
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    ++self->depth;
+    LRESULT result = 0;
+    bool handled = false;
+    try {
+        handled = HandleMessage(*self, message, wParam, lParam, result);
+    } catch (...) {
+        // No exception goes into the program's message loop; a window that
+        // cannot be set up is not made.
+        handled = true;
+        result = message == WM_CREATE ? -1 : 0;
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, 0, 0);
+        self->destroyed = true;
+    }
+    if (--self->depth == 0 && self->destroyed) delete self;
+    return handled ? result : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
+
+// The class for every module of the process (CS_GLOBALCLASS), so that a
+// program finds it with its own instance handle. No CS_DBLCLKS: every press
+// arrives as a press.
+bool RegisterButtonClass(HINSTANCE module) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (GetClassInfoExW(module, ORBKEY_WINDOW_CLASS, &existing)) return true;
+    WNDCLASSEXW button{};
+    button.cbSize = sizeof(button);
+    button.style = CS_GLOBALCLASS;
+    button.lpfnWndProc = ButtonProc;
+    button.cbWndExtra = sizeof(LONG_PTR);
+    button.hInstance = module;
+    button.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    button.lpszClassName = ORBKEY_WINDOW_CLASS;
+    return RegisterClassExW(&button) != 0;
+}
+
+}  // namespace
+}  // namespace Quillon
+
+extern "C" OrbKeyStatus OrbKey_RegisterWindowClass(void) {
+    if (Quillon::RegisterButtonClass(Quillon::Platform::ModuleInstance())) {
+        return Quillon::CFace::Succeed();
+    }
+    return Quillon::CFace::Fail(ORBKEY_ERROR_WINDOW_SYSTEM,
+                                "OrbKey_RegisterWindowClass: RegisterClassExW failed with error " +
+                                    std::to_string(GetLastError()));
+}
+
+// The class comes with the DLL and goes with it when it is freed; at the end
+// of the process the system takes it.
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        Quillon::RegisterButtonClass(module);
+    } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
+        UnregisterClassW(ORBKEY_WINDOW_CLASS, module);
+    }
+    return TRUE;
+}
