@@ -233,7 +233,7 @@ class DemoTest : public ::testing::Test {
         return pixels;
     }
 
-    void Xdotool(std::vector<std::string> args) {
+    void Xdotool(const std::vector<std::string>& args) {
         const std::string failed = Quillon::Platform::Testing::Xdotool(server_.Display(), args);
         ASSERT_TRUE(failed.empty()) << failed;
     }
