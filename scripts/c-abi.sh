@@ -6,8 +6,8 @@
 #   bash scripts/c-abi.sh record    # writes the records anew
 #
 # Builds the libraries of the abi preset (with debug information), then
-# reads each one's C names (its functions declared in its C header) with
-# abidw, limited to those names and the header's types; the handles stay
+# reads each one's C names (its functions declared in its C headers) with
+# abidw, limited to those names and the headers' types; the handles stay
 # opaque, so changes behind them are not part of the ABI. A check compares
 # the record with the build through abidiff: any difference fails (a
 # function removed, a parameter or type changed, a function added), until
@@ -37,7 +37,10 @@ while IFS='|' read -r name library header names; do
     echo "  drop = yes"
   } >"$suppressions"
   built="build/abi/records/${name}_c.abi"
-  abidw --suppressions "$suppressions" --header-file "$header" --drop-private-types \
+  header_args=()
+  IFS=',' read -ra header_files <<<"$header"
+  for file in "${header_files[@]}"; do header_args+=(--header-file "$file"); done
+  abidw --suppressions "$suppressions" "${header_args[@]}" --drop-private-types \
     --drop-undefined-syms --exported-interfaces-only --no-corpus-path --no-comp-dir-path \
     --no-show-locs --out-file "$built" "$library"
   record="abi/${name}_c.abi"
