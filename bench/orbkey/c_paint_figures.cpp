@@ -48,14 +48,20 @@ struct Row {
     std::vector<double> rounds;
 };
 
+// Puts key on form as a button of side x side pixels showing icon, painted.
+void PaintedOn(Quillon::Platform::HeadlessForm& form, Quillon::OrbKey& key, int side,
+               std::int32_t icon) {
+    form.Add(key);
+    key.Size({side, side});
+    key.IconNumber(icon);
+    form.DoEvents();
+}
+
 // The three ways for a button of side x side pixels showing icon.
 void Figures(int side, std::int32_t icon) {
     Quillon::Platform::HeadlessForm keptForm;
     Quillon::OrbKey keptKey;
-    keptForm.Add(keptKey);
-    keptKey.Size({side, side});
-    keptKey.IconNumber(icon);
-    keptForm.DoEvents();
+    PaintedOn(keptForm, keptKey, side, icon);
 
     orbkey_properties properties;
     orbkey_properties_init(&properties);
@@ -78,10 +84,7 @@ void Figures(int side, std::int32_t icon) {
                     [&] {
                         Quillon::Platform::HeadlessForm form;
                         Quillon::OrbKey key;
-                        form.Add(key);
-                        key.Size({side, side});
-                        key.IconNumber(icon);
-                        form.DoEvents();
+                        PaintedOn(form, key, side, icon);
                         sink += form.Image(key).Pixels[0];
                     },
                     {}});
