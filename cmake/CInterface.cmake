@@ -1,12 +1,12 @@
-# hostkit_add_c_interface(<Name> HEADER <header>)
+# hostkit_add_c_interface(<Name> HEADER <header>...)
 #
-# Declares <header> (relative to the current source directory) the plain C
-# interface of the deliverable <Name>, whose sources already hold its
-# implementation. Its C names are the functions the header declares for this
+# Declares the headers (relative to the current source directory) the plain
+# C interface of the deliverable <Name>, whose sources already hold its
+# implementation. Its C names are the functions the headers declare for this
 # platform with names starting "<name>_" (the library's name in lower case);
-# they are read from the header as the target's C compiler preprocesses it
-# (with the library's include directories), whenever the header changes. A
-# header without such functions (constants only) is accepted and needs
+# they are read from each header as the target's C compiler preprocesses it
+# (with the library's include directories), whenever a header changes.
+# Headers without such functions (constants only) are accepted and need
 # nothing more. Then:
 #   - the build checks that the header's LOWER_VERSION_MAJOR/MINOR/PATCH
 #     macros are the project's version (the C layer's sources compare them
@@ -21,29 +21,34 @@
 #   - the library is listed in <build>/c_interfaces.txt, from which
 #     scripts/c-abi.sh records and checks the C ABI (abi/<Name>_c.abi).
 function(hostkit_add_c_interface name)
-  cmake_parse_arguments(ARG "" "HEADER" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "HEADER" ${ARGN})
   string(TOLOWER "${name}" lower)
-  set(header "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_HEADER}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${header}")
+  set(headers "")
+  foreach(relative IN LISTS ARG_HEADER)
+    list(APPEND headers "${CMAKE_CURRENT_SOURCE_DIR}/${relative}")
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${headers})
 
   target_compile_definitions(${name}_objects PRIVATE
     HOSTKIT_C_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
     HOSTKIT_C_VERSION_MINOR=${PROJECT_VERSION_MINOR}
     HOSTKIT_C_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 
-  # The header as this platform's C compiler sees it; a function name is an
+  # Each header as this platform's C compiler sees it; a function name is an
   # identifier with the prefix directly followed by "(".
-  execute_process(COMMAND ${CMAKE_C_COMPILER} -E -P -x c
-      "-I${CMAKE_CURRENT_SOURCE_DIR}/include" "-I${CMAKE_CURRENT_BINARY_DIR}/include" "${header}"
-    OUTPUT_VARIABLE expanded RESULT_VARIABLE failed ERROR_VARIABLE problem)
-  if(failed)
-    message(FATAL_ERROR "${ARG_HEADER} does not preprocess as C: ${problem}")
-  endif()
-  string(REGEX MATCHALL "[^A-Za-z0-9_]${lower}_[A-Za-z0-9_]*[ \t]*\\(" calls "${expanded}")
   set(names "")
-  foreach(call IN LISTS calls)
-    string(REGEX REPLACE "^[^A-Za-z0-9_](${lower}_[A-Za-z0-9_]*).*" "\\1" fn "${call}")
-    list(APPEND names ${fn})
+  foreach(header IN LISTS headers)
+    execute_process(COMMAND ${CMAKE_C_COMPILER} -E -P -x c
+        "-I${CMAKE_CURRENT_SOURCE_DIR}/include" "-I${CMAKE_CURRENT_BINARY_DIR}/include" "${header}"
+      OUTPUT_VARIABLE expanded RESULT_VARIABLE failed ERROR_VARIABLE problem)
+    if(failed)
+      message(FATAL_ERROR "${header} does not preprocess as C: ${problem}")
+    endif()
+    string(REGEX MATCHALL "[^A-Za-z0-9_]${lower}_[A-Za-z0-9_]*[ \t]*\\(" calls "${expanded}")
+    foreach(call IN LISTS calls)
+      string(REGEX REPLACE "^[^A-Za-z0-9_](${lower}_[A-Za-z0-9_]*).*" "\\1" fn "${call}")
+      list(APPEND names ${fn})
+    endforeach()
   endforeach()
   list(REMOVE_DUPLICATES names)
   list(SORT names)
@@ -103,12 +108,14 @@ function(hostkit_add_c_interface name)
     endif()
   endif()
 
+  list(JOIN headers "," header_field)
   set_property(GLOBAL APPEND PROPERTY HOSTKIT_C_INTERFACES
-    "${name}|$<TARGET_FILE:${name}>|${header}|${names_file}")
+    "${name}|$<TARGET_FILE:${name}>|${header_field}|${names_file}")
 endfunction()
 
-# Writes <build>/c_interfaces.txt: one line "<Name>|<library>|<header>|<names>"
-# per C interface; call once, after every library is added.
+# Writes <build>/c_interfaces.txt: one line
+# "<Name>|<library>|<header>[,<header>...]|<names>" per C interface; call
+# once, after every library is added.
 function(hostkit_write_c_interface_list)
   get_property(entries GLOBAL PROPERTY HOSTKIT_C_INTERFACES)
   list(JOIN entries "\n" text)

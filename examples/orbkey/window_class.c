@@ -55,8 +55,8 @@ int main(void) {
     HWND window;
     MSG message;
     /* OrbKey.dll registered the class when it was loaded; this makes sure. */
-    if (OrbKey_RegisterWindowClass() != ORBKEY_OK) {
-        fprintf(stderr, "orbkey_window_class_example: %s\n", OrbKey_LastError());
+    if (orbkey_register_window_class() != ORBKEY_OK) {
+        fprintf(stderr, "orbkey_window_class_example: %s\n", orbkey_thread_error());
         return 1;
     }
     window_class.lpfnWndProc = window_proc;

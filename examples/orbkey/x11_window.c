@@ -17,7 +17,7 @@ enum { kBack = 1, kForward = 2 };
 
 static int steps;
 
-static void on_click(OrbKeyX11Button* button, int id, void* context) {
+static void ORBKEY_CALL on_click(orbkey_x11_button* button, int id, void* context) {
     (void)button;
     (void)context;
     steps += id == kForward ? 1 : -1;
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     Window window;
     Atom protocols;
     Atom close;
-    OrbKeyX11Button* buttons[2] = {NULL, NULL};
+    orbkey_x11_button* buttons[2] = {NULL, NULL};
     int running = 1;
     int i;
     if (display == NULL) {
@@ -50,13 +50,14 @@ int main(int argc, char** argv) {
 
     for (i = 0; i < 2; ++i) {
         const int id = i == 0 ? kBack : kForward;
-        if (OrbKey_X11Create(name, window, 6 + 56 * i, 6, 48, 48, id, &buttons[i]) != ORBKEY_OK) {
-            fprintf(stderr, "orbkey_x11_window_example: %s\n", OrbKey_LastError());
+        if (orbkey_x11_button_create(name, window, 6 + 56 * i, 6, 48, 48, id, &buttons[i]) !=
+            ORBKEY_OK) {
+            fprintf(stderr, "orbkey_x11_window_example: %s\n", orbkey_thread_error());
             return 1;
         }
-        OrbKey_X11SetBackground(buttons[i], 0xFFFFFFFFu); /* the window's white */
-        OrbKey_X11Send(buttons[i], ORBKEYM_SETICONNUMBER, id == kBack ? 1 : 0, 0);
-        OrbKey_X11OnClick(buttons[i], on_click, NULL);
+        orbkey_x11_button_set_background(buttons[i], 0xFFFFFFFFu); /* the window's white */
+        orbkey_x11_button_send(buttons[i], ORBKEYM_SETICONNUMBER, id == kBack ? 1 : 0, 0);
+        orbkey_x11_button_on_click(buttons[i], on_click, NULL);
     }
     while (running) {
         struct pollfd fds[3];
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
         fds[0].fd = ConnectionNumber(display);
         fds[0].events = POLLIN;
         for (i = 0; i < 2; ++i) {
-            fds[i + 1].fd = OrbKey_X11FileDescriptor(buttons[i]);
+            fds[i + 1].fd = orbkey_x11_button_file_descriptor(buttons[i]);
             fds[i + 1].events = POLLIN;
         }
         if (XPending(display) == 0) poll(fds, 3, -1);
@@ -79,10 +80,10 @@ int main(int argc, char** argv) {
             }
         }
         for (i = 0; i < 2; ++i) {
-            if (OrbKey_X11DoEvents(buttons[i]) != ORBKEY_OK) running = 0;
+            if (orbkey_x11_button_do_events(buttons[i]) != ORBKEY_OK) running = 0;
         }
     }
-    for (i = 0; i < 2; ++i) OrbKey_X11Destroy(buttons[i]);
+    for (i = 0; i < 2; ++i) orbkey_x11_button_free(buttons[i]);
     XCloseDisplay(display);
     printf("closed at step %d\n", steps);
     return 0;

@@ -12,25 +12,27 @@
 namespace Quillon::CFace {
 
 // Notes message as the calling thread's last failure; returns status.
-OrbKeyStatus Fail(OrbKeyStatus status, const std::string& message);
+orbkey_status Fail(orbkey_status status, const std::string& message);
 // The call worked: the thread's last failure is forgotten.
-OrbKeyStatus Succeed();
+orbkey_status Succeed();
 
 // Runs body; an exception becomes a status and the message of the last
-// failure, so that none crosses the C interface.
+// failure, so that none crosses the C interface. A failure of another kind
+// than memory or an argument gives otherFailure.
 template <class Body>
-OrbKeyStatus Guarded(const char* call, Body&& body) noexcept {
+orbkey_status Guarded(const char* call, Body&& body,
+                      orbkey_status otherFailure = ORBKEY_WINDOW_SYSTEM_FAILED) noexcept {
     try {
         body();
         return Succeed();
     } catch (const std::bad_alloc&) {
-        return Fail(ORBKEY_ERROR_MEMORY, std::string(call) + ": out of memory");
+        return Fail(ORBKEY_OUT_OF_MEMORY, std::string(call) + ": out of memory");
     } catch (const std::invalid_argument& e) {
-        return Fail(ORBKEY_ERROR_ARGUMENT, std::string(call) + ": " + e.what());
+        return Fail(ORBKEY_INVALID_ARGUMENT, std::string(call) + ": " + e.what());
     } catch (const std::exception& e) {
-        return Fail(ORBKEY_ERROR_WINDOW_SYSTEM, std::string(call) + ": " + e.what());
+        return Fail(otherFailure, std::string(call) + ": " + e.what());
     } catch (...) {
-        return Fail(ORBKEY_ERROR_WINDOW_SYSTEM, std::string(call) + ": an unknown failure");
+        return Fail(otherFailure, std::string(call) + ": an unknown failure");
     }
 }
 

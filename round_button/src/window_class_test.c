@@ -212,8 +212,8 @@ static INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
                 PostQuitMessage(1);
                 return TRUE;
             }
-            if (OrbKey_RegisterWindowClass() != ORBKEY_OK)
-                say("registration: %s", OrbKey_LastError());
+            if (orbkey_register_window_class() != ORBKEY_OK)
+                say("registration: %s", orbkey_thread_error());
             wrong = check_properties(GetDlgItem(hwnd, kSecond));
             if (wrong != NULL) {
                 say("property wrong: %s", wrong);

@@ -10,12 +10,12 @@
 #include "c_status.h"
 #include "hosted_key.h"
 
-struct OrbKeyX11Button {
+struct orbkey_x11_button {
     Quillon::HostedKey key;
     // Goes before the key, letting go of it.
     std::unique_ptr<Quillon::Platform::X11Form> form;
     int id = 0;
-    OrbKeyClickHandler handler = nullptr;
+    orbkey_click_fn handler = nullptr;
     void* context = nullptr;
 };
 
@@ -24,16 +24,21 @@ using Quillon::CFace::Guarded;
 
 extern "C" {
 
-OrbKeyStatus OrbKey_X11Create(const char* display, unsigned long parent, int x, int y, int width,
-                              int height, int id, OrbKeyX11Button** button) {
-    if (button == nullptr) return Fail(ORBKEY_ERROR_ARGUMENT, "OrbKey_X11Create: button is null");
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* display,
+                                                                unsigned long parent, int x, int y,
+                                                                int width, int height, int id,
+                                                                orbkey_x11_button** button) {
+    if (button == nullptr) {
+        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_create: button is null");
+    }
     *button = nullptr;
     if (width <= 0 || height <= 0) {
-        return Fail(ORBKEY_ERROR_ARGUMENT, "OrbKey_X11Create: the size " + std::to_string(width) +
-                                               " x " + std::to_string(height) + " is not positive");
+        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_create: the size " +
+                                                 std::to_string(width) + " x " +
+                                                 std::to_string(height) + " is not positive");
     }
-    return Guarded("OrbKey_X11Create", [&] {
-        auto made = std::make_unique<OrbKeyX11Button>();
+    return Guarded("orbkey_x11_button_create", [&] {
+        auto made = std::make_unique<orbkey_x11_button>();
         made->id = id;
         Quillon::Platform::X11FormOptions options;
         options.Display = display != nullptr ? display : "";
@@ -43,7 +48,7 @@ OrbKeyStatus OrbKey_X11Create(const char* display, unsigned long parent, int x, 
         made->form = std::make_unique<Quillon::Platform::X11Form>(
             Quillon::Platform::Size{width, height}, "orbkey", options);
         made->key.Size({width, height});
-        OrbKeyX11Button* self = made.get();
+        orbkey_x11_button* self = made.get();
         made->key.Click.Add(
             [self](Quillon::Platform::Control&, const Quillon::Platform::EventArgs&) {
                 if (self->handler != nullptr) self->handler(self, self->id, self->context);
@@ -55,7 +60,7 @@ OrbKeyStatus OrbKey_X11Create(const char* display, unsigned long parent, int x, 
     });
 }
 
-void OrbKey_X11Destroy(OrbKeyX11Button* button) {
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_free(orbkey_x11_button* button) {
     // A window system that fails while the button goes has nothing to tell.
     try {
         delete button;
@@ -63,40 +68,46 @@ void OrbKey_X11Destroy(OrbKeyX11Button* button) {
     }
 }
 
-unsigned long OrbKey_X11Window(const OrbKeyX11Button* button) {
+ORBKEY_C_API unsigned long ORBKEY_CALL orbkey_x11_button_window(const orbkey_x11_button* button) {
     return button != nullptr ? button->form->Handle() : 0;
 }
 
-int OrbKey_X11FileDescriptor(const OrbKeyX11Button* button) {
+ORBKEY_C_API int ORBKEY_CALL orbkey_x11_button_file_descriptor(const orbkey_x11_button* button) {
     return button != nullptr ? button->form->FileDescriptor() : -1;
 }
 
-OrbKeyStatus OrbKey_X11DoEvents(OrbKeyX11Button* button) {
-    if (button == nullptr) return Fail(ORBKEY_ERROR_ARGUMENT, "OrbKey_X11DoEvents: button is null");
-    if (button->form->IsClosed()) {
-        return Fail(ORBKEY_ERROR_WINDOW_SYSTEM, "OrbKey_X11DoEvents: the button's window is gone");
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_do_events(orbkey_x11_button* button) {
+    if (button == nullptr) {
+        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_do_events: button is null");
     }
-    return Guarded("OrbKey_X11DoEvents", [button] { button->form->DoEvents(); });
+    if (button->form->IsClosed()) {
+        return Fail(ORBKEY_WINDOW_SYSTEM_FAILED,
+                    "orbkey_x11_button_do_events: the button's window is gone");
+    }
+    return Guarded("orbkey_x11_button_do_events", [button] { button->form->DoEvents(); });
 }
 
-void OrbKey_X11OnClick(OrbKeyX11Button* button, OrbKeyClickHandler handler, void* context) {
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_click(orbkey_x11_button* button,
+                                                         orbkey_click_fn handler, void* context) {
     if (button == nullptr) return;
     button->handler = handler;
     button->context = context;
 }
 
-void OrbKey_X11Enable(OrbKeyX11Button* button, int enabled) {
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_enable(orbkey_x11_button* button, int enabled) {
     if (button != nullptr) button->key.Enabled(enabled != 0);
 }
 
-void OrbKey_X11SetBackground(OrbKeyX11Button* button, uint32_t argb) {
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_set_background(orbkey_x11_button* button,
+                                                               uint32_t argb) {
     if (button == nullptr) return;
-    Guarded("OrbKey_X11SetBackground",
+    Guarded("orbkey_x11_button_set_background",
             [&] { button->form->BackColor(Quillon::Platform::Color::FromArgb(argb)); });
 }
 
-intptr_t OrbKey_X11Send(OrbKeyX11Button* button, unsigned message, uintptr_t wParam,
-                        intptr_t lParam) {
+ORBKEY_C_API intptr_t ORBKEY_CALL orbkey_x11_button_send(orbkey_x11_button* button,
+                                                         unsigned message, uintptr_t wParam,
+                                                         intptr_t lParam) {
     if (button == nullptr) return 0;
     std::intptr_t result = 0;
     return Quillon::AnswerPropertyMessage(button->key, message, wParam, lParam, result) ? result

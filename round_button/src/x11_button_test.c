@@ -28,7 +28,7 @@ enum { kId = 7, kX = 60, kY = 30, kSize = 64 };
 
 static int running = 1;
 
-static void on_click(OrbKeyX11Button* button, int id, void* context) {
+static void ORBKEY_CALL on_click(orbkey_x11_button* button, int id, void* context) {
     (void)button;
     (void)context;
     printf("clicked %d\n", id);
@@ -36,15 +36,16 @@ static void on_click(OrbKeyX11Button* button, int id, void* context) {
 }
 
 /* Runs one command line; 1 when it worked, -1 for an unknown one. */
-static int run_line(OrbKeyX11Button* button, const char* line) {
+static int run_line(orbkey_x11_button* button, const char* line) {
     if (strcmp(line, "disable") == 0 || strcmp(line, "enable") == 0) {
-        OrbKey_X11Enable(button, line[0] == 'e');
+        orbkey_x11_button_enable(button, line[0] == 'e');
         return 1;
     }
     if (strncmp(line, "icon ", 5) == 0) {
         const int number = (int)strtol(line + 5, NULL, 10);
-        if (OrbKey_X11Send(button, ORBKEYM_SETICONNUMBER, (uintptr_t)number, 0) != 1) return 0;
-        printf("icon %d\n", (int)OrbKey_X11Send(button, ORBKEYM_GETICONNUMBER, 0, 0));
+        if (orbkey_x11_button_send(button, ORBKEYM_SETICONNUMBER, (uintptr_t)number, 0) != 1)
+            return 0;
+        printf("icon %d\n", (int)orbkey_x11_button_send(button, ORBKEYM_GETICONNUMBER, 0, 0));
         return 1;
     }
     if (strcmp(line, "quit") == 0) {
@@ -54,7 +55,7 @@ static int run_line(OrbKeyX11Button* button, const char* line) {
     return -1;
 }
 
-static void run_commands(OrbKeyX11Button* button, const char* path) {
+static void run_commands(orbkey_x11_button* button, const char* path) {
     char lines[8][128];
     int count = 0;
     int i;
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     Window top;
     Window child;
     XEvent event;
-    OrbKeyX11Button* button = NULL;
+    orbkey_x11_button* button = NULL;
     int x = 0;
     int y = 0;
     if (argc != 2) {
@@ -100,20 +101,21 @@ int main(int argc, char** argv) {
         XNextEvent(display, &event);
     } while (event.type != MapNotify);
 
-    if (OrbKey_X11Create(DisplayString(display), top, kX, kY, kSize, kSize, kId, &button) !=
+    if (orbkey_x11_button_create(DisplayString(display), top, kX, kY, kSize, kSize, kId, &button) !=
         ORBKEY_OK) {
-        fprintf(stderr, "x11_button_test: %s\n", OrbKey_LastError());
+        fprintf(stderr, "x11_button_test: %s\n", orbkey_thread_error());
         return 1;
     }
-    OrbKey_X11SetBackground(button, 0xFFFFFFFFu);
-    OrbKey_X11OnClick(button, on_click, NULL);
+    orbkey_x11_button_set_background(button, 0xFFFFFFFFu);
+    orbkey_x11_button_on_click(button, on_click, NULL);
     {
         /* The button's window is a child of the program's. */
         Window root = 0;
         Window parent = 0;
         Window* children = NULL;
         unsigned count = 0;
-        if (XQueryTree(display, OrbKey_X11Window(button), &root, &parent, &children, &count) == 0 ||
+        if (XQueryTree(display, orbkey_x11_button_window(button), &root, &parent, &children,
+                       &count) == 0 ||
             parent != top) {
             fprintf(stderr, "x11_button_test: the button's window is not in the program's\n");
             return 1;
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
         struct pollfd fds[2];
         fds[0].fd = ConnectionNumber(display);
         fds[0].events = POLLIN;
-        fds[1].fd = OrbKey_X11FileDescriptor(button);
+        fds[1].fd = orbkey_x11_button_file_descriptor(button);
         fds[1].events = POLLIN;
         poll(fds, 2, 100);
         while (XPending(display) > 0) {
@@ -139,13 +141,13 @@ int main(int argc, char** argv) {
                 fflush(stdout);
             }
         }
-        if (OrbKey_X11DoEvents(button) != ORBKEY_OK) {
-            fprintf(stderr, "x11_button_test: %s\n", OrbKey_LastError());
+        if (orbkey_x11_button_do_events(button) != ORBKEY_OK) {
+            fprintf(stderr, "x11_button_test: %s\n", orbkey_thread_error());
             break;
         }
         run_commands(button, argv[1]);
     }
-    OrbKey_X11Destroy(button);
+    orbkey_x11_button_free(button);
     XDestroyWindow(display, top);
     XCloseDisplay(display);
     printf("closed\n");

@@ -19,7 +19,7 @@ prefix="$scratch/$(basename "$zip" .zip)"
 for file in bin/Linkplan.dll bin/Sysquell.dll bin/OrbKey.dll \
   bin/netcfg.exe bin/sysquell.exe bin/orbkey-render.exe \
   lib/libLinkplan.dll.a lib/libSysquell.dll.a lib/libOrbKey.dll.a \
-  lib/Linkplan.def lib/Linkplan.lib lib/Sysquell.def lib/Sysquell.lib \
+  lib/Linkplan.def lib/Linkplan.lib lib/Sysquell.def lib/Sysquell.lib lib/OrbKey.def lib/OrbKey.lib \
   include/Linkplan/linkplan_c.h include/Sysquell/sysquell_c.h \
   lib/cmake/Linkplan/LinkplanConfig.cmake lib/cmake/Sysquell/SysquellConfig.cmake \
   lib/cmake/OrbKey/OrbKeyConfig.cmake \
@@ -83,6 +83,7 @@ clang-14 --target=x86_64-pc-windows-msvc -ffreestanding -std=c11 -Wall -Wextra -
   -I"$prefix/include" -c examples/msvc/link_probe.c -o "$scratch/msvc/link_probe.obj"
 lld-link /nologo /entry:mainCRTStartup /subsystem:console /nodefaultlib \
   /out:"$scratch/msvc/link_probe.exe" "$scratch/msvc/link_probe.obj" \
-  "$prefix/lib/Linkplan.lib" "$prefix/lib/Sysquell.lib" /usr/x86_64-w64-mingw32/lib/libkernel32.a
+  "$prefix/lib/Linkplan.lib" "$prefix/lib/Sysquell.lib" "$prefix/lib/OrbKey.lib" \
+  /usr/x86_64-w64-mingw32/lib/libkernel32.a
 cp "$prefix"/bin/*.dll "$scratch/msvc/"
 (cd "$scratch/msvc" && bash "$OLDPWD/cmake/wine-run.sh" link_probe.exe)

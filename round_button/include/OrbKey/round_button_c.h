@@ -1,50 +1,114 @@
-/* The round button's plain C interface: for C, for C++ of any compiler, for
-   .NET and script languages. Plain C11 (and valid C++): status codes, the
-   message of the last failure, and the messages that set and read the
-   properties of a round button that another program's window holds. */
 #ifndef ORBKEY_ROUND_BUTTON_C_H
 #define ORBKEY_ROUND_BUTTON_C_H
 
 /**
  * \file
- * The plain C interface of OrbKey: status codes, the last failure's message
- * and the property messages of a round button in a window that the host
- * program owns (window_class_c.h on Windows, x11_button_c.h with the X11
- * host). It compiles as C11 and as C++; no exception crosses it.
+ * The C interface of OrbKey: the stable ABI of the library, for hosts in any
+ * language and built with any compiler.
  *
- * A round button answers the property messages below, on Windows as window
- * messages of its window (SendMessageW), with the X11 host through
- * OrbKey_X11Send. Each message takes two arguments, \c wParam (an unsigned
- * integer the size of a pointer) and \c lParam (a signed one), and gives a
- * result of the size of a pointer. A setter stores the value as given and
- * repaints the button; an unknown colour or state leaves everything as it
- * is and gives 0.
+ * Plain C: this header compiles as C11 and as C++ and declares every
+ * function with C linkage under an undecorated name starting with
+ * "orbkey_". On Windows every function uses the `__cdecl` calling
+ * convention (`ORBKEY_CALL`), which on x64 is the platform's one
+ * convention; elsewhere the platform default.
+ *
+ * This header holds the version, the status codes, the calling thread's
+ * last failure, the painting of a round button into a caller's pixels
+ * (`orbkey_paint`) and the messages that set and read the properties of a
+ * round button in a window that the host program owns: the window class of
+ * window_class_c.h on Windows, the button of x11_button_c.h with the X11
+ * host.
+ *
+ * **Strings.** Every string passed in is NUL-terminated UTF-8 and is copied
+ * before the call returns. The only string given out, the message of
+ * `orbkey_thread_error`, belongs to the calling thread and stays valid until
+ * that thread's next call of the interface; copy it to keep it.
+ *
+ * **Results.** Every function that can fail returns an `orbkey_status` and
+ * writes its results only on `ORBKEY_OK` (a handle asked for is set to NULL
+ * on a failure). No C++ exception leaves the library. The message of the
+ * calling thread's last failure (empty after a success) is read with
+ * `orbkey_thread_error`.
+ *
+ * **Pixels.** `orbkey_paint` writes 32-bit ARGB pixels: each pixel one
+ * `uint32_t` 0xAARRGGBB in the machine's byte order (blue, green, red,
+ * alpha in memory on x86 and x64, as a 32-bit DIB of Windows holds them),
+ * not premultiplied, the values of `orbkey-render`'s PNG.
+ *
+ * **Property messages.** A round button in a host's window answers the
+ * ORBKEYM_* messages below, on Windows as window messages of its window
+ * (SendMessageW), with the X11 host through `orbkey_x11_button_send`. Each
+ * message takes two arguments, \c wParam (an unsigned integer the size of a
+ * pointer) and \c lParam (a signed one), and gives a result of the size of a
+ * pointer. A setter stores the value as given and repaints the button; an
+ * unknown colour or state leaves everything as it is and gives 0.
  */
 
+#include <stddef.h>
 #include <stdint.h>
 
-#include "OrbKey/export.h"
+/** \def ORBKEY_C_API
+ *  Marks a function of the C interface: exported by the library, imported
+ *  from OrbKey.dll by hosts on Windows. */
+/** \def ORBKEY_CALL
+ *  The calling convention of every function and callback: `__cdecl` on
+ *  Windows (on x64 the platform's one convention), the platform default
+ *  elsewhere. */
+#if defined(_WIN32)
+#if defined(OrbKey_EXPORTS)
+#define ORBKEY_C_API __declspec(dllexport)
+#else
+#define ORBKEY_C_API __declspec(dllimport)
+#endif
+#define ORBKEY_CALL __cdecl
+#elif defined(__GNUC__)
+#define ORBKEY_C_API __attribute__((visibility("default")))
+#define ORBKEY_CALL
+#else
+#define ORBKEY_C_API
+#define ORBKEY_CALL
+#endif
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/** The outcome of a call of the C interface. */
-typedef enum OrbKeyStatus {
-    ORBKEY_OK = 0,                  /**< It worked. */
-    ORBKEY_ERROR_ARGUMENT = 1,      /**< An argument was null, unknown or out of range. */
-    ORBKEY_ERROR_WINDOW_SYSTEM = 2, /**< The window system refused or was lost. */
-    ORBKEY_ERROR_MEMORY = 3         /**< Memory ran out. */
-} OrbKeyStatus;
+/** Major version of the library this header belongs to. */
+#define ORBKEY_VERSION_MAJOR 1
+/** Minor version of the library this header belongs to. */
+#define ORBKEY_VERSION_MINOR 0
+/** Patch version of the library this header belongs to. */
+#define ORBKEY_VERSION_PATCH 0
+/** The version as one number: major * 1000000 + minor * 1000 + patch. */
+#define ORBKEY_VERSION_NUMBER \
+    (ORBKEY_VERSION_MAJOR * 1000000 + ORBKEY_VERSION_MINOR * 1000 + ORBKEY_VERSION_PATCH)
 
-/**
- * What went wrong in the calling thread's last failing call of the C
- * interface, in UTF-8, as a person reads it; an empty string when none
- * failed. Valid until the thread's next call of the interface.
- */
-ORBKEY_EXPORT const char* OrbKey_LastError(void);
+/** What a call did. The values are fixed; new ones may be added. */
+typedef enum orbkey_status {
+    /** Done. */
+    ORBKEY_OK = 0,
+    /** A NULL pointer where one is needed, or a value that is unknown or
+     *  out of range; the message names it. */
+    ORBKEY_INVALID_ARGUMENT = 1,
+    /** The window system refused or was lost; the message says what it
+     *  refused. */
+    ORBKEY_WINDOW_SYSTEM_FAILED = 2,
+    /** Memory ran out. */
+    ORBKEY_OUT_OF_MEMORY = 3,
+    /** Any other failure inside the library, such as a drawing surface that
+     *  the drawing backend could not make. */
+    ORBKEY_INTERNAL = 4
+} orbkey_status;
 
-/** \name The ten colours of a round button (wParam of the colour messages) */
+/** The library's version number, `ORBKEY_VERSION_NUMBER` of the header it
+ *  was built with. */
+ORBKEY_C_API int ORBKEY_CALL orbkey_version(void);
+
+/** The message of the calling thread's last failed call, in UTF-8, as a
+ *  person reads it; empty after a success. */
+ORBKEY_C_API const char* ORBKEY_CALL orbkey_thread_error(void);
+
+/** \name The ten colours (orbkey_properties::colors, wParam of the colour messages) */
 /**@{*/
 /** OutsideColor: the ring without the focus. */
 #define ORBKEY_COLOR_OUTSIDE 0
@@ -70,7 +134,7 @@ ORBKEY_EXPORT const char* OrbKey_LastError(void);
 #define ORBKEY_COLOR_COUNT 10
 /**@}*/
 
-/** \name System colours that a colour may follow (lParam of ORBKEYM_SETSYSCOLOR) */
+/** \name System colours to follow (orbkey_color::system, lParam of ORBKEYM_SETSYSCOLOR) */
 /**@{*/
 /** A fixed colour, following none. */
 #define ORBKEY_SYSCOLOR_NONE (-1)
@@ -89,6 +153,81 @@ ORBKEY_EXPORT const char* OrbKey_LastError(void);
 /** Gradient of an inactive title bar (COLOR_GRADIENTINACTIVECAPTION). */
 #define ORBKEY_SYSCOLOR_GRADIENTINACTIVECAPTION 6
 /**@}*/
+
+/* ---- Painting into a caller's pixels -------------------------------- */
+
+/** One colour of a round button: a system colour that it follows, or a
+ *  fixed ARGB value. */
+typedef struct orbkey_color {
+    /** The system colour followed (an ORBKEY_SYSCOLOR_*), as the system
+     *  gives it at the paint; ORBKEY_SYSCOLOR_NONE for the fixed \c argb. */
+    int system;
+    /** The fixed colour 0xAARRGGBB, used only when \c system is
+     *  ORBKEY_SYSCOLOR_NONE. */
+    uint32_t argb;
+} orbkey_color;
+
+/**
+ * The properties and the state of one round button, as `orbkey_paint`
+ * draws it. `orbkey_properties_init` gives those of a new button of the
+ * C++ API: 50 x 50 pixels, icon 0, an icon pen width of 8, no focus ring,
+ * the colours following the system colours, enabled, without the focus,
+ * the pointer away and no key held. The layout is part of the stable ABI.
+ */
+typedef struct orbkey_properties {
+    /** Width in pixels, at least 1. */
+    int width;
+    /** Height in pixels, at least 1. */
+    int height;
+    /** IconNumber: 0 right arrow, 1 left arrow, 2 cross, 3 floppy disk,
+     *  4 page of lines, 5 letter i; any other value draws none. */
+    int32_t icon_number;
+    /** XIconWidth: pen width of the strokes of icons 2, 4 and 5 and size of
+     *  the dot of icon 5. */
+    float icon_width;
+    /** DrawFocuse: nonzero draws the dashed focus ring while \c focused. */
+    int focus_ring;
+    /** The ten colours, indexed by ORBKEY_COLOR_*. */
+    orbkey_color colors[ORBKEY_COLOR_COUNT];
+    /** Nonzero: the button has the keyboard focus (the focused colours). */
+    int focused;
+    /** Nonzero: enabled; 0 draws the disabled look. */
+    int enabled;
+    /** MouseState: 0 pointer away, 1 pointer over the button, 2 pressed. */
+    int mouse_state;
+    /** KeyState: 0 no key held, 1 Enter or Space held down. */
+    int key_state;
+} orbkey_properties;
+
+/** Fills \p properties with those of a new button (see orbkey_properties);
+ *  `ORBKEY_INVALID_ARGUMENT` for NULL. */
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_properties_init(orbkey_properties* properties);
+
+/**
+ * Paints the round button that \p properties describe, as the C++ API
+ * paints an OrbKey with those properties and that state on a form (and
+ * `orbkey-render` writes it), into the caller's \p pixels: `height` rows of
+ * `width` pixels, row y starting \p stride bytes after row y - 1, in the
+ * pixel format of this header (straight ARGB). \p size is the length of the
+ * buffer in bytes, at least `stride * (height - 1) + width * 4`; the
+ * buffer needs no alignment, and bytes between the rows stay as they are.
+ *
+ * The pixels outside the button's round window region become 0
+ * (transparent); every other pixel is opaque: the drawing over the system
+ * colour of controls, which also shows where the edge of the drawing
+ * covers a pixel only in part.
+ *
+ * `ORBKEY_INVALID_ARGUMENT`, with nothing written, for NULL \p properties or
+ * \p pixels, a size that is not positive, a stride shorter than a row, a
+ * buffer shorter than the rows, an unknown system colour, a \c mouse_state
+ * other than 0, 1 or 2 or a \c key_state other than 0 or 1;
+ * `ORBKEY_OUT_OF_MEMORY`, or `ORBKEY_INTERNAL` when the drawing backend
+ * cannot make a surface of that size.
+ */
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint(const orbkey_properties* properties,
+                                                    void* pixels, size_t stride, size_t size);
+
+/* ---- The property messages of a button in a host's window ------------ */
 
 /** \name The states of a round button (wParam of the state messages) */
 /**@{*/

@@ -10,7 +10,7 @@
  * compiler, .NET through its hosting of native windows, script languages.
  *
  * OrbKey.dll registers the class when it is loaded, for every module of the
- * process; OrbKey_RegisterWindowClass does it for programs that need to be
+ * process; orbkey_register_window_class does it for programs that need to be
  * sure of it. A program makes a button as it makes a push button:
  *
  *     CreateWindowExW(0, ORBKEY_WINDOW_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
@@ -28,7 +28,6 @@
  * round_button_c.h.
  */
 
-#include "OrbKey/export.h"
 #include "OrbKey/round_button_c.h"
 
 #ifdef __cplusplus
@@ -40,10 +39,10 @@ extern "C" {
 
 /**
  * Registers the window class "OrbKey" for the process unless it is
- * registered. Gives ORBKEY_OK, or ORBKEY_ERROR_WINDOW_SYSTEM when the system
- * refuses (OrbKey_LastError says why).
+ * registered. Gives ORBKEY_OK, or ORBKEY_WINDOW_SYSTEM_FAILED when the
+ * system refuses (orbkey_thread_error says why).
  */
-ORBKEY_EXPORT OrbKeyStatus OrbKey_RegisterWindowClass(void);
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_register_window_class(void);
 
 #ifdef __cplusplus
 }

@@ -8,19 +8,19 @@
  * A round button as a child of an X window that the host program owns, for
  * plain C (installed where the X11 host is built). The button keeps a
  * connection to the X server of its own; the host serves it from its own
- * event loop: it waits for OrbKey_X11FileDescriptor to become readable beside
- * its own descriptors and calls OrbKey_X11DoEvents, which returns with
+ * event loop: it waits for orbkey_x11_button_file_descriptor to become
+ * readable beside its own descriptors and calls orbkey_x11_button_do_events,
+ * which returns with
  * nothing left waiting. Everything runs on the thread that made the button.
  *
  * The button takes the pointer inside its round shape and the keyboard when
  * it is clicked, and reports its clicks to the host's handler. Its
  * properties are set and read with the messages of round_button_c.h through
- * OrbKey_X11Send.
+ * orbkey_x11_button_send.
  */
 
 #include <stdint.h>
 
-#include "OrbKey/export.h"
 #include "OrbKey/round_button_c.h"
 
 #ifdef __cplusplus
@@ -28,60 +28,64 @@ extern "C" {
 #endif
 
 /** A round button in a window of another program; opaque. */
-typedef struct OrbKeyX11Button OrbKeyX11Button;
+typedef struct orbkey_x11_button orbkey_x11_button;
 
 /** Called for each click of \p button (its \p id) with the \p context the
-    host gave OrbKey_X11OnClick. */
-typedef void (*OrbKeyClickHandler)(OrbKeyX11Button* button, int id, void* context);
+    host gave orbkey_x11_button_on_click. */
+typedef void(ORBKEY_CALL* orbkey_click_fn)(orbkey_x11_button* button, int id, void* context);
 
 /**
  * Makes a round button of \p width x \p height pixels at (\p x, \p y) of the
  * X window \p parent on \p display (null or empty: the DISPLAY environment
  * variable), shown, with the number \p id for its click handler; stores it
- * in \p *button. Gives ORBKEY_ERROR_ARGUMENT for a null \p button or a size
- * that is not positive, ORBKEY_ERROR_WINDOW_SYSTEM when the display cannot
- * be opened or has no window \p parent (OrbKey_LastError says which).
+ * in \p *button. Gives ORBKEY_INVALID_ARGUMENT for a null \p button or a
+ * size that is not positive, ORBKEY_WINDOW_SYSTEM_FAILED when the display
+ * cannot be opened or has no window \p parent (orbkey_thread_error says
+ * which).
  */
-ORBKEY_EXPORT OrbKeyStatus OrbKey_X11Create(const char* display, unsigned long parent, int x, int y,
-                                            int width, int height, int id,
-                                            OrbKeyX11Button** button);
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* display,
+                                                                unsigned long parent, int x, int y,
+                                                                int width, int height, int id,
+                                                                orbkey_x11_button** button);
 
 /** Destroys the button and its window and closes its connection; null does
     nothing. */
-ORBKEY_EXPORT void OrbKey_X11Destroy(OrbKeyX11Button* button);
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_free(orbkey_x11_button* button);
 
 /** The X window of the button, a child of its parent (0 once the connection
     is lost). */
-ORBKEY_EXPORT unsigned long OrbKey_X11Window(const OrbKeyX11Button* button);
+ORBKEY_C_API unsigned long ORBKEY_CALL orbkey_x11_button_window(const orbkey_x11_button* button);
 
 /** The file descriptor of the button's connection, for the host's loop. */
-ORBKEY_EXPORT int OrbKey_X11FileDescriptor(const OrbKeyX11Button* button);
+ORBKEY_C_API int ORBKEY_CALL orbkey_x11_button_file_descriptor(const orbkey_x11_button* button);
 
 /**
  * Handles every event that has arrived for the button, calls the click
  * handler for its clicks, and returns with every request sent. Gives
- * ORBKEY_ERROR_WINDOW_SYSTEM once the connection to the server is lost.
+ * ORBKEY_WINDOW_SYSTEM_FAILED once the connection to the server is lost.
  */
-ORBKEY_EXPORT OrbKeyStatus OrbKey_X11DoEvents(OrbKeyX11Button* button);
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_do_events(orbkey_x11_button* button);
 
 /** Calls \p handler with \p context for each later click of the button;
     null stops the calls. */
-ORBKEY_EXPORT void OrbKey_X11OnClick(OrbKeyX11Button* button, OrbKeyClickHandler handler,
-                                     void* context);
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_click(orbkey_x11_button* button,
+                                                         orbkey_click_fn handler, void* context);
 
 /** Enables (\p enabled nonzero) or disables the button; a disabled one takes
     no input and shows its disabled look. */
-ORBKEY_EXPORT void OrbKey_X11Enable(OrbKeyX11Button* button, int enabled);
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_enable(orbkey_x11_button* button, int enabled);
 
 /** Sets the colour behind the button, 0xAARRGGBB, which shows outside its
     round shape and into which its edge blends; the system colour of
     controls at first. */
-ORBKEY_EXPORT void OrbKey_X11SetBackground(OrbKeyX11Button* button, uint32_t argb);
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_set_background(orbkey_x11_button* button,
+                                                               uint32_t argb);
 
 /** Answers a property message of round_button_c.h (ORBKEYM_*) as the window
     class does on Windows; 0 for any other message. */
-ORBKEY_EXPORT intptr_t OrbKey_X11Send(OrbKeyX11Button* button, unsigned message, uintptr_t wParam,
-                                      intptr_t lParam);
+ORBKEY_C_API intptr_t ORBKEY_CALL orbkey_x11_button_send(orbkey_x11_button* button,
+                                                         unsigned message, uintptr_t wParam,
+                                                         intptr_t lParam);
 
 #ifdef __cplusplus
 }
