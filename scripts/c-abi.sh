@@ -39,6 +39,10 @@ while IFS='|' read -r name library header names; do
     echo "[suppress_variable]"
     echo "  symbol_name_regexp = .*"
     echo "  drop = yes"
+    # The C++ standard library's types behind the C layer are no part of it.
+    echo "[suppress_type]"
+    echo "  name_regexp = ^(std|__gnu_cxx)::"
+    echo "  drop = yes"
   } >"$suppressions"
   built="build/abi/records/${name}_c.abi"
   # The headers as the debug information names them (the abi preset maps
