@@ -9,7 +9,7 @@ cmake --preset windows
 cmake --build --preset windows
 rm -rf build/windows/packages
 cpack --preset zip
-zip="build/windows/packages/hostkit-1.0.0-win64.zip"
+zip="build/windows/packages/hostkit-1.1.0-win64.zip"
 
 . scripts/lib/throwaway-wine.sh
 
