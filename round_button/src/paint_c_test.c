@@ -22,7 +22,8 @@ enum { kFill = 0xA5 };
 static uint32_t* reference_of(size_t index, size_t count) {
     char path[1024];
     FILE* in;
-    uint32_t* pixels = (uint32_t*)malloc(count * sizeof(uint32_t) + 1);
+    /* One pixel more, to see a file that is too long. */
+    uint32_t* pixels = (uint32_t*)calloc(count + 1, sizeof(uint32_t));
     size_t got = 0;
     snprintf(path, sizeof path, "%spaint_%u.argb", work_dir, (unsigned)index);
     in = fopen(path, "rb");
