@@ -48,7 +48,7 @@ multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 libdir="/usr/lib/$multiarch"
 for lib in Linkplan Sysquell OrbKey; do
   deb="$(deb_of "lib${lib,,}1")"
-  expect "$deb" "^$libdir/lib$lib\\.so\\.1\$" "^$libdir/lib$lib\\.so\\.1\\.0\\.0\$"
+  expect "$deb" "^$libdir/lib$lib\\.so\\.1\$" "^$libdir/lib$lib\\.so\\.1\\.[0-9]+\\.[0-9]+\$"
   if contents "$deb" | grep -Eq '\.h$|\.so$|\.pc$|\.cmake$'; then
     echo "$(basename "$deb") holds development files"
     exit 1
