@@ -4,10 +4,16 @@ and prints, for every node shape, the median time of the cycle and of its
 two baselines, and the cycle's ratio to each: the plain safe writes (the
 target) and the library's own file-system calls.
 
-  python3 bench/linkplan/ratios.py BENCH [--repetitions N] [GOOGLE BENCHMARK ARG...]
+  python3 bench/linkplan/ratios.py BENCH [--repetitions N] [--node-dir DIR]
+                                   [GOOGLE BENCHMARK ARG...]
 
-BENCH is the linkplan_cycle_bench program; N is 5 unless told."""
+BENCH is the linkplan_cycle_bench program; N is 5 unless told. DIR is where
+the nodes are made (it becomes LINKPLAN_BENCH_DIR of the program): a tmpfs
+such as /dev/shm, the default, where the text work weighs most, or a
+directory on a disk, such as /var/tmp, where every flush costs what it costs
+there."""
 import json
+import os
 import re
 import subprocess
 import sys
@@ -18,15 +24,24 @@ def main(argv):
         sys.exit(__doc__)
     bench, rest = argv[1], argv[2:]
     repetitions = "5"
-    if rest[:1] == ["--repetitions"] and len(rest) >= 2:
-        repetitions, rest = rest[1], rest[2:]
+    env = dict(os.environ)
+    while rest[:1] in (["--repetitions"], ["--node-dir"]) and len(rest) >= 2:
+        if rest[0] == "--repetitions":
+            repetitions = rest[1]
+        else:
+            env["LINKPLAN_BENCH_DIR"] = rest[1]
+        rest = rest[2:]
     out = subprocess.run(
         [bench, "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
          "--benchmark_enable_random_interleaving=true",
          "--benchmark_report_aggregates_only=true", *rest],
-        check=True, stdout=subprocess.PIPE, text=True).stdout
+        check=True, stdout=subprocess.PIPE, text=True, env=env).stdout
+    report = json.loads(out)
+    context = report.get("context", {})
+    print(f"nodes in {context.get('node_dir', '?')}"
+          f" (tmpfs: {context.get('node_dir_tmpfs', '?')}), median of {repetitions}")
     medians = {}
-    for b in json.loads(out)["benchmarks"]:
+    for b in report["benchmarks"]:
         if b.get("aggregate_name") != "median":
             continue
         m = re.match(r"BM_(\w+)/interfaces:(\d+)/addresses:(\d+)", b["name"])

@@ -24,10 +24,11 @@ bool NetCfg::fnRead_Net7Cfg(std::string_view strNode) {
             return false;
         }
         // Parsed in place from the file's bytes (or their decoded text);
-        // aryNetload holds the lines as strings of their own.
+        // aryNetload holds the lines as strings of their own, the strings of
+        // an earlier read taking them where they have room.
         std::string decoded;
         const std::string_view text = DecodedText(bytes, Fallback::kAnsi, decoded);
-        aryNetload.emplace();
+        if (!aryNetload) aryNetload.emplace();
         liaEth.emplace();
         strSysctl0Unread.clear();
         ParseScriptText(text, *liaEth, env::NativePath(file), &*aryNetload);

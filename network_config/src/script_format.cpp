@@ -1,6 +1,8 @@
 #include "script_format.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "env.h"
@@ -17,8 +19,22 @@ constexpr std::string_view kNotice1 =
     "# Do not modify directly, changes may be lost. User changes should go in";
 constexpr std::string_view kNotice2 = "# netuser0.cfg and netuser.cfg";
 
+// The fixed pieces of the generated lines.
+constexpr std::string_view kInterfaceList = "istack.rta -i";
+constexpr std::string_view kAddress = "ifconfig.rta ";
+constexpr std::string_view kInet = " inet ";
+constexpr std::string_view kNetmask = " netmask ";
+constexpr std::string_view kInet6 = " inet6 ";
+constexpr std::string_view kPrefixlen = " prefixlen ";
+constexpr std::string_view kAdd = " add";
+constexpr std::string_view kDhcp = "dhclient.rta -c /etc/";
+constexpr std::string_view kDhc = ".dhc ";
+constexpr std::string_view kRoute = "route.rta -q add default ";
+constexpr std::string_view kNoRoute = "0.0.0.0";
+
 // Where the generated lines go. A sink has Begin(size) to start a line of
-// about size bytes, Put(text) to add to it and End() to finish it.
+// exactly size bytes (its end not counted), Put(text) to add to it and End()
+// to finish it.
 
 // A string per line.
 class LinesSink {
@@ -36,18 +52,79 @@ class LinesSink {
     std::string* line_ = nullptr;
 };
 
-// One text with CR LF after every line, in a buffer reserved for about all
-// of it, so that most pieces are appended without growing it.
+// Copies a short piece: the values of a line are a few bytes each, for which
+// the call of a general copy costs more than the copy.
+inline void CopyShort(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+// One text with CR LF after every line, written straight into one buffer:
+// each line is given room as it begins, so the pieces are copied without a
+// check of their own. The text written is looked at in cache-sized chunks as
+// it goes (ScanText), so that the writer learns without another pass over
+// the script whether a value put a line break or anything but ASCII in it.
 class TextSink {
   public:
-    explicit TextSink(std::size_t size) { text_.reserve(size); }
-    void Begin(std::size_t) {}
-    void Put(std::string_view text) { text_.append(text); }
-    void End() { text_.append("\r\n"); }
-    std::string Take() { return std::move(text_); }
+    explicit TextSink(std::size_t size) : text_(size, '\0'), at_(text_.data()) {}
+    void Begin(std::size_t size) {
+        if (static_cast<std::size_t>(text_.data() + text_.size() - at_) < size + 2) Grow(size + 2);
+    }
+    void Put(std::string_view text) {
+        CopyShort(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void End() {
+        at_[0] = '\r';
+        at_[1] = '\n';
+        at_ += 2;
+        ++lines_;
+        if (at_ - text_.data() - scanned_ >= kChunk) Scan();
+    }
+    ScriptText Take() {
+        Scan();
+        text_.resize(static_cast<std::size_t>(at_ - text_.data()));
+        ScriptText out;
+        out.clean = census_.low == 2 * lines_;
+        out.ascii = census_.ascii;
+        out.bytes = std::move(text_);
+        return out;
+    }
 
   private:
+    static constexpr std::ptrdiff_t kChunk = 16384;
+
+    void Grow(std::size_t room) {
+        const auto used = static_cast<std::size_t>(at_ - text_.data());
+        text_.resize(std::max(2 * text_.size(), used + room));
+        at_ = text_.data() + used;
+    }
+    void Scan() {
+        const char* const from = text_.data() + scanned_;
+        census_.Add(std::string_view(from, static_cast<std::size_t>(at_ - from)));
+        scanned_ = at_ - text_.data();
+    }
+
     std::string text_;
+    char* at_;
+    std::ptrdiff_t scanned_ = 0;
+    std::size_t lines_ = 0;
+    ByteCensus census_;
 };
 
 // The decimal digits of a prefix length.
@@ -68,26 +145,29 @@ void Line(Sink& out, std::string_view line) {
 }
 
 template <typename Sink>
-void AddressLine(Sink& out, const EthInfo& eth, const IPInfo& ip) {
+void AddressLine(Sink& out, const std::string& driver, const IPInfo& ip) {
     if (ip.IP6().empty()) {
-        out.Begin(eth.strDriver.size() + ip.IP4().size() + ip.NetMask().size() + 32);
-        out.Put("ifconfig.rta ");
-        out.Put(eth.strDriver);
-        out.Put(" inet ");
+        out.Begin(kAddress.size() + driver.size() + kInet.size() + ip.IP4().size() +
+                  kNetmask.size() + ip.NetMask().size() + kAdd.size());
+        out.Put(kAddress);
+        out.Put(driver);
+        out.Put(kInet);
         out.Put(ip.IP4());
-        out.Put(" netmask ");
+        out.Put(kNetmask);
         out.Put(ip.NetMask());
     } else {
         char digits[3];
-        out.Begin(eth.strDriver.size() + ip.IP6().size() + 40);
-        out.Put("ifconfig.rta ");
-        out.Put(eth.strDriver);
-        out.Put(" inet6 ");
+        const std::string_view prefix = Decimal(ip.Prefix(), digits);
+        out.Begin(kAddress.size() + driver.size() + kInet6.size() + ip.IP6().size() +
+                  kPrefixlen.size() + prefix.size() + kAdd.size());
+        out.Put(kAddress);
+        out.Put(driver);
+        out.Put(kInet6);
         out.Put(ip.IP6());
-        out.Put(" prefixlen ");
-        out.Put(Decimal(ip.Prefix(), digits));
+        out.Put(kPrefixlen);
+        out.Put(prefix);
     }
-    out.Put(" add");
+    out.Put(kAdd);
     out.End();
 }
 
@@ -95,10 +175,10 @@ void AddressLine(Sink& out, const EthInfo& eth, const IPInfo& ip) {
 template <typename Sink>
 void Generate(const EthList& list, Sink& out) {
     Line(out, kHeader);
-    std::size_t size = 16;
+    std::size_t size = kInterfaceList.size();
     for (const auto& eth : list) size += 1 + eth->strDriver.size();
     out.Begin(size);
-    out.Put("istack.rta -i");
+    out.Put(kInterfaceList);
     for (const auto& eth : list) {
         out.Put(" ");
         out.Put(eth->strDriver);
@@ -107,7 +187,7 @@ void Generate(const EthList& list, Sink& out) {
     Line(out, "sysctl.rta -q -f /etc/sysctl0.cfg");
     Line(out, "sysctl.rta -q -f /etc/sysctl.cfg");
     for (const auto& eth : list) {
-        for (const auto& ip : eth->IPs) AddressLine(out, *eth, *ip);
+        for (const auto& ip : eth->IPs) AddressLine(out, eth->strDriver, *ip);
     }
     Line(out, kNotice1);
     Line(out, kNotice2);
@@ -117,17 +197,20 @@ void Generate(const EthList& list, Sink& out) {
     Line(out, "ifconfig.rta lo0 inet6 fe80::1 prefixlen 64");
     for (const auto& eth : list) {
         if (!eth->blDHCP) continue;
-        out.Begin(2 * eth->strDriver.size() + 32);
-        out.Put("dhclient.rta -c /etc/");
-        out.Put(eth->strDriver);
-        out.Put(".dhc ");
-        out.Put(eth->strDriver);
+        const std::string& driver = eth->strDriver;
+        out.Begin(kDhcp.size() + driver.size() + kDhc.size() + driver.size());
+        out.Put(kDhcp);
+        out.Put(driver);
+        out.Put(kDhc);
+        out.Put(driver);
         out.End();
     }
     for (const auto& eth : list) {
-        out.Begin(eth->RouteV4().size() + 32);
-        out.Put("route.rta -q add default ");
-        if (eth->RouteV4() != "0.0.0.0") out.Put(eth->RouteV4());
+        const std::string_view route =
+            eth->RouteV4() == kNoRoute ? std::string_view() : std::string_view(eth->RouteV4());
+        out.Begin(kRoute.size() + route.size());
+        out.Put(kRoute);
+        out.Put(route);
         out.End();
     }
 }
@@ -171,17 +254,17 @@ std::vector<std::string> ScriptLines(const EthList& list) {
     return lines;
 }
 
-std::string ScriptBytes(const EthList& list, bool* ascii) {
+ScriptText MakeScript(const EthList& list) {
     // Lines average well under 64 bytes; a longer script grows the buffer a
     // few times, which costs less than measuring every line first.
     TextSink out(64 * ScriptLineCount(list));
     Generate(list, out);
-    std::string text = out.Take();
+    ScriptText script = out.Take();
     // ASCII encodes to itself; only other text needs the code page.
-    const bool plain = IsAscii(text);
-    if (ascii != nullptr) *ascii = plain;
-    if (plain) return text;
-    return env::Utf8ToAnsi(text);
+    if (!script.ascii) script.bytes = env::Utf8ToAnsi(script.bytes);
+    return script;
 }
+
+std::string ScriptBytes(const EthList& list) { return MakeScript(list).bytes; }
 
 }  // namespace Linkplan::detail

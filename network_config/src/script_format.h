@@ -25,8 +25,19 @@ using EthList = std::vector<std::shared_ptr<EthInfo>>;
 // are the same as LinesToAnsiBytes(ScriptLines(list)) built without a string
 // per line.
 std::vector<std::string> ScriptLines(const EthList& list);
-// With ascii, also tells whether the text was all ASCII before encoding.
-std::string ScriptBytes(const EthList& list, bool* ascii = nullptr);
+std::string ScriptBytes(const EthList& list);
+
+// The script's bytes with what the writer needs to know of its text, learnt
+// while it was made.
+struct ScriptText {
+    std::string bytes;
+    // The text was all ASCII, so the bytes are the text itself.
+    bool ascii = true;
+    // No value put a byte below 0x0E in the text (CR, LF and NUL among them):
+    // only the line ends did.
+    bool clean = true;
+};
+ScriptText MakeScript(const EthList& list);
 
 // The number of lines the script of a model has.
 std::size_t ScriptLineCount(const EthList& list);

@@ -1,5 +1,6 @@
 #include "text_rules.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -105,6 +106,26 @@ std::string DecodeText(std::string_view bytes, Fallback fallback) {
     if (starts("\xFE\xFF"sv)) return Utf16ToUtf8(bytes.substr(2), Endian::kBig);
     if (fallback == Fallback::kUtf8ElseAnsi && IsValidUtf8(bytes)) return std::string(bytes);
     return env::AnsiToUtf8(bytes);
+}
+
+void ByteCensus::Add(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t n = text.size();
+    unsigned char high = 0;
+    while (n > 0) {
+        // Counted in blocks that a counter of one byte holds, so that the
+        // compiler turns the loop into vector instructions.
+        const std::size_t block = std::min<std::size_t>(n, 255);
+        unsigned char count = 0;
+        for (std::size_t i = 0; i < block; ++i) {
+            count = static_cast<unsigned char>(count + (bytes[i] < 0x0E ? 1 : 0));
+            high = static_cast<unsigned char>(high | bytes[i]);
+        }
+        low += count;
+        bytes += block;
+        n -= block;
+    }
+    ascii = ascii && (high & 0x80) == 0;
 }
 
 void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {

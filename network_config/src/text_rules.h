@@ -75,6 +75,16 @@ inline std::uint64_t BytesBelow(std::uint64_t word, unsigned char n) {
     return ~(((word & kLow7) + kOnes * static_cast<unsigned char>(0x80 - n)) | word) & kHigh;
 }
 
+// What a scan of text tells, added up chunk by chunk: how many of its bytes
+// are below 0x0E (CR, LF and NUL among them, also a tab), and whether it is
+// all ASCII.
+struct ByteCensus {
+    std::size_t low = 0;
+    bool ascii = true;
+
+    void Add(std::string_view text);
+};
+
 // Calls line(view) for each line of decoded text, in order, the views into
 // the text: CR LF, LF and CR end a line, a line end at the very end adds no
 // empty line, an empty text gives no lines. One pass, eight bytes at a time:
