@@ -34,7 +34,7 @@ void SetBytes(benchmark::State& state, const std::string& script) {
 void BM_TextRoundTrip(benchmark::State& state) {
     const std::string& script = RoundTripScript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        std::string out = RoundTrip(script);
+        Linkplan::detail::ByteBuffer out = RoundTrip(script);
         benchmark::DoNotOptimize(out.data());
     }
     if (!ReadsBackTheSame(script)) {
@@ -46,10 +46,10 @@ void BM_TextRoundTrip(benchmark::State& state) {
 void BM_TextRoundTripBefore(benchmark::State& state) {
     const std::string& script = RoundTripScript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        std::string out = RoundTripBefore(script);
+        Linkplan::detail::ByteBuffer out = RoundTripBefore(script);
         benchmark::DoNotOptimize(out.data());
     }
-    if (RoundTripBefore(script) != script) {
+    if (RoundTripBefore(script).view() != script) {
         state.SkipWithError("the script does not read back to the same bytes");
     }
     SetBytes(state, script);
@@ -72,7 +72,7 @@ void BM_TextGenerate(benchmark::State& state) {
     const std::string& script = RoundTripScript(static_cast<int>(state.range(0)));
     const EthList list = Parse(script);
     for (auto _ : state) {
-        std::string out = Linkplan::detail::ScriptBytes(list);
+        Linkplan::detail::ByteBuffer out = Linkplan::detail::MakeScript(list).bytes;
         benchmark::DoNotOptimize(out.data());
     }
     SetBytes(state, script);

@@ -32,29 +32,30 @@ constexpr std::string_view kDhc = ".dhc ";
 constexpr std::string_view kRoute = "route.rta -q add default ";
 constexpr std::string_view kNoRoute = "0.0.0.0";
 
-// Where the generated lines go. A sink has Begin(size) to start a line of
-// exactly size bytes (its end not counted), Put(text) to add to it and End()
-// to finish it.
+// Where the generated lines go. A sink has Line(pieces...) to add the line
+// of those pieces.
 
 // A string per line.
 class LinesSink {
   public:
     explicit LinesSink(std::vector<std::string>& lines) : lines_(lines) {}
-    void Begin(std::size_t size) {
-        line_ = &lines_.emplace_back();
-        line_->reserve(size);
+    template <typename... Pieces>
+    void Line(const Pieces&... pieces) {
+        std::string& line = lines_.emplace_back();
+        line.reserve((std::string_view(pieces).size() + ...));
+        (line.append(pieces), ...);
     }
-    void Put(std::string_view text) { line_->append(text); }
-    void End() {}
 
   private:
     std::vector<std::string>& lines_;
-    std::string* line_ = nullptr;
 };
 
-// Copies a short piece: the values of a line are a few bytes each, for which
-// the call of a general copy costs more than the copy.
-inline void CopyShort(char* to, const char* from, std::size_t n) {
+// Copies a short piece and returns the end of the copy: the values of a line
+// are a few bytes each, for which the call of a general copy costs more than
+// the copy.
+inline char* CopyShort(char* to, std::string_view piece) {
+    const char* from = piece.data();
+    const std::size_t n = piece.size();
     if (n >= 8 && n <= 16) {
         std::uint64_t head = 0;
         std::uint64_t tail = 0;
@@ -69,36 +70,37 @@ inline void CopyShort(char* to, const char* from, std::size_t n) {
         std::memcpy(&tail, from + n - 4, 4);
         std::memcpy(to, &head, 4);
         std::memcpy(to + n - 4, &tail, 4);
-    } else {
+    } else if (n > 0) {
         std::memcpy(to, from, n);
     }
+    return to + n;
 }
 
 // One text with CR LF after every line, written straight into one buffer:
-// each line is given room as it begins, so the pieces are copied without a
-// check of their own. The text written is looked at in cache-sized chunks as
-// it goes (ScanText), so that the writer learns without another pass over
+// each line is given room as it begins and its pieces are copied through a
+// pointer of its own. The text written is looked at in cache-sized chunks as
+// it goes (ByteCensus), so that the writer learns without another pass over
 // the script whether a value put a line break or anything but ASCII in it.
 class TextSink {
   public:
-    explicit TextSink(std::size_t size) : text_(size, '\0'), at_(text_.data()) {}
-    void Begin(std::size_t size) {
-        if (static_cast<std::size_t>(text_.data() + text_.size() - at_) < size + 2) Grow(size + 2);
-    }
-    void Put(std::string_view text) {
-        CopyShort(at_, text.data(), text.size());
-        at_ += text.size();
-    }
-    void End() {
-        at_[0] = '\r';
-        at_[1] = '\n';
-        at_ += 2;
+    explicit TextSink(std::size_t size) : text_(size), at_(text_.data()) {}
+
+    template <typename... Pieces>
+    void Line(const Pieces&... pieces) {
+        const std::size_t size = (std::string_view(pieces).size() + ...) + 2;
+        if (static_cast<std::size_t>(text_.data() + text_.size() - at_) < size) Grow(size);
+        char* to = at_;
+        ((to = CopyShort(to, pieces)), ...);
+        to[0] = '\r';
+        to[1] = '\n';
+        at_ = to + 2;
         ++lines_;
-        if (at_ - text_.data() - scanned_ >= kChunk) Scan();
+        if (at_ - scanFrom_ >= kChunk) Scan();
     }
+
     ScriptText Take() {
         Scan();
-        text_.resize(static_cast<std::size_t>(at_ - text_.data()));
+        text_.Shorten(static_cast<std::size_t>(at_ - text_.data()));
         ScriptText out;
         out.clean = census_.low == 2 * lines_;
         out.ascii = census_.ascii;
@@ -111,18 +113,21 @@ class TextSink {
 
     void Grow(std::size_t room) {
         const auto used = static_cast<std::size_t>(at_ - text_.data());
-        text_.resize(std::max(2 * text_.size(), used + room));
+        const auto scanned = static_cast<std::size_t>(scanFrom_ - text_.data());
+        ByteBuffer more(std::max(2 * text_.size(), used + room));
+        std::memcpy(more.data(), text_.data(), used);
+        text_ = std::move(more);
         at_ = text_.data() + used;
+        scanFrom_ = text_.data() + scanned;
     }
     void Scan() {
-        const char* const from = text_.data() + scanned_;
-        census_.Add(std::string_view(from, static_cast<std::size_t>(at_ - from)));
-        scanned_ = at_ - text_.data();
+        census_.Add(std::string_view(scanFrom_, static_cast<std::size_t>(at_ - scanFrom_)));
+        scanFrom_ = at_;
     }
 
-    std::string text_;
+    ByteBuffer text_;
     char* at_;
-    std::ptrdiff_t scanned_ = 0;
+    const char* scanFrom_ = at_;
     std::size_t lines_ = 0;
     ByteCensus census_;
 };
@@ -137,81 +142,51 @@ std::string_view Decimal(unsigned value, char (&digits)[3]) {
     return {digits + n, 3 - n};
 }
 
-template <typename Sink>
-void Line(Sink& out, std::string_view line) {
-    out.Begin(line.size());
-    out.Put(line);
-    out.End();
-}
+// Records of the model are far apart in memory and the lines few bytes each:
+// the records some lines ahead are asked for early, so that their reading
+// does not wait for memory at each line.
+constexpr std::size_t kAhead = 8;
 
 template <typename Sink>
-void AddressLine(Sink& out, const std::string& driver, const IPInfo& ip) {
-    if (ip.IP6().empty()) {
-        out.Begin(kAddress.size() + driver.size() + kInet.size() + ip.IP4().size() +
-                  kNetmask.size() + ip.NetMask().size() + kAdd.size());
-        out.Put(kAddress);
-        out.Put(driver);
-        out.Put(kInet);
-        out.Put(ip.IP4());
-        out.Put(kNetmask);
-        out.Put(ip.NetMask());
-    } else {
-        char digits[3];
-        const std::string_view prefix = Decimal(ip.Prefix(), digits);
-        out.Begin(kAddress.size() + driver.size() + kInet6.size() + ip.IP6().size() +
-                  kPrefixlen.size() + prefix.size() + kAdd.size());
-        out.Put(kAddress);
-        out.Put(driver);
-        out.Put(kInet6);
-        out.Put(ip.IP6());
-        out.Put(kPrefixlen);
-        out.Put(prefix);
+void AddressLines(Sink& out, const EthInfo& eth) {
+    const std::string& driver = eth.strDriver;
+    const auto& ips = eth.IPs;
+    for (std::size_t k = 0; k < ips.size(); ++k) {
+        if (k + kAhead < ips.size()) __builtin_prefetch(ips[k + kAhead].get());
+        const IPInfo& ip = *ips[k];
+        if (ip.IP6().empty()) {
+            out.Line(kAddress, driver, kInet, ip.IP4(), kNetmask, ip.NetMask(), kAdd);
+        } else {
+            char digits[3];
+            out.Line(kAddress, driver, kInet6, ip.IP6(), kPrefixlen, Decimal(ip.Prefix(), digits),
+                     kAdd);
+        }
     }
-    out.Put(kAdd);
-    out.End();
 }
 
 // The whole script, in the writer's order.
 template <typename Sink>
 void Generate(const EthList& list, Sink& out) {
-    Line(out, kHeader);
-    std::size_t size = kInterfaceList.size();
-    for (const auto& eth : list) size += 1 + eth->strDriver.size();
-    out.Begin(size);
-    out.Put(kInterfaceList);
+    out.Line(kHeader);
+    std::string names;
+    for (const auto& eth : list) names.append(" ").append(eth->strDriver);
+    out.Line(kInterfaceList, names);
+    out.Line(std::string_view("sysctl.rta -q -f /etc/sysctl0.cfg"));
+    out.Line(std::string_view("sysctl.rta -q -f /etc/sysctl.cfg"));
+    for (const auto& eth : list) AddressLines(out, *eth);
+    out.Line(kNotice1);
+    out.Line(kNotice2);
+    out.Line(std::string_view("# end inetdiag"));
+    out.Line(std::string_view());
+    out.Line(std::string_view("ifconfig.rta lo0 inet 127.0.0.1 netmask 255.0.0.0"));
+    out.Line(std::string_view("ifconfig.rta lo0 inet6 fe80::1 prefixlen 64"));
     for (const auto& eth : list) {
-        out.Put(" ");
-        out.Put(eth->strDriver);
-    }
-    out.End();
-    Line(out, "sysctl.rta -q -f /etc/sysctl0.cfg");
-    Line(out, "sysctl.rta -q -f /etc/sysctl.cfg");
-    for (const auto& eth : list) {
-        for (const auto& ip : eth->IPs) AddressLine(out, eth->strDriver, *ip);
-    }
-    Line(out, kNotice1);
-    Line(out, kNotice2);
-    Line(out, "# end inetdiag");
-    Line(out, "");
-    Line(out, "ifconfig.rta lo0 inet 127.0.0.1 netmask 255.0.0.0");
-    Line(out, "ifconfig.rta lo0 inet6 fe80::1 prefixlen 64");
-    for (const auto& eth : list) {
-        if (!eth->blDHCP) continue;
-        const std::string& driver = eth->strDriver;
-        out.Begin(kDhcp.size() + driver.size() + kDhc.size() + driver.size());
-        out.Put(kDhcp);
-        out.Put(driver);
-        out.Put(kDhc);
-        out.Put(driver);
-        out.End();
+        if (eth->blDHCP) out.Line(kDhcp, eth->strDriver, kDhc, eth->strDriver);
     }
     for (const auto& eth : list) {
         const std::string_view route =
             eth->RouteV4() == kNoRoute ? std::string_view() : std::string_view(eth->RouteV4());
-        out.Begin(kRoute.size() + route.size());
-        out.Put(kRoute);
-        out.Put(route);
-        out.End();
+        out.Line(kRoute, route);
     }
 }
 
@@ -261,10 +236,10 @@ ScriptText MakeScript(const EthList& list) {
     Generate(list, out);
     ScriptText script = out.Take();
     // ASCII encodes to itself; only other text needs the code page.
-    if (!script.ascii) script.bytes = env::Utf8ToAnsi(script.bytes);
+    if (!script.ascii) script.bytes = ByteBuffer(env::Utf8ToAnsi(script.bytes.view()));
     return script;
 }
 
-std::string ScriptBytes(const EthList& list) { return MakeScript(list).bytes; }
+std::string ScriptBytes(const EthList& list) { return std::string(MakeScript(list).bytes.view()); }
 
 }  // namespace Linkplan::detail

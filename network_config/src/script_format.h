@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Linkplan/net_cfg.h"
+#include "byte_buffer.h"
 
 namespace Linkplan::detail {
 
@@ -30,7 +31,7 @@ std::string ScriptBytes(const EthList& list);
 // The script's bytes with what the writer needs to know of its text, learnt
 // while it was made.
 struct ScriptText {
-    std::string bytes;
+    ByteBuffer bytes;
     // The text was all ASCII, so the bytes are the text itself.
     bool ascii = true;
     // No value put a byte below 0x0E in the text (CR, LF and NUL among them):

@@ -91,11 +91,13 @@ class ScriptParser {
             const auto prefix = ParseByte(text);
             if (!prefix)
                 Fail("IPv6 prefix length " + Quote(text) + " is not a number from 0 to 255");
-            proto = pool_.Make(std::string(address), *prefix);
+            proto = pool_.Make(std::string(), *prefix);
+            ModelAccess::SetV6(*proto, address);
         } else if (family == "inet") {
             const std::string_view address = Need(3, "IPv4 address line has no address (piece 3)");
             const std::string_view mask = Need(5, "IPv4 address line has no net mask (piece 5)");
-            proto = pool_.Make(std::string(address), std::string(mask));
+            proto = pool_.Make();
+            ModelAccess::SetV4(*proto, address, mask);
         } else {
             return;
         }
@@ -149,7 +151,7 @@ class ScriptParser {
     // The interfaces of a driver name; the address lines of one interface
     // mostly follow each other, so the last one found is tried first.
     const DriverIndex<EthInfo*>::Entry* Named(std::string_view driver) {
-        if (lastNamed_ != nullptr && driver == lastNamed_->name) return lastNamed_;
+        if (lastNamed_ != nullptr && SameText(driver, lastNamed_->name)) return lastNamed_;
         const DriverIndex<EthInfo*>::Entry* named = byDriver_.Find(driver);
         if (named != nullptr) lastNamed_ = named;
         return named;

@@ -1,7 +1,6 @@
 #include "text_rules.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "env.h"
@@ -18,9 +17,8 @@ bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 namespace {
 
 // Calls piece(view) for each piece of text cut at sep, in order, until it
-// returns false. Eight bytes at a time on little-endian machines, where the
-// lowest mark is the first byte in memory; pieces are short, so a search call
-// per piece would cost more than the scan.
+// returns false. Sixteen bytes at a time (Block16): pieces are short, so a
+// search call per piece would cost more than the scan.
 template <typename Piece>
 void ForEachPiece(std::string_view text, char sep, Piece&& piece) {
     const char* const data = text.data();
@@ -32,13 +30,9 @@ void ForEachPiece(std::string_view text, char sep, Piece&& piece) {
         return more;
     };
     std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, data + i, sizeof word);
-            for (std::uint64_t marks = MatchingBytes(word, sep); marks != 0; marks &= marks - 1) {
-                if (!cut(i + static_cast<std::size_t>(std::countr_zero(marks) / 8))) return;
-            }
+    for (; i + 16 <= n; i += 16) {
+        for (unsigned marks = Block16(data + i).Equal(sep); marks != 0; marks &= marks - 1) {
+            if (!cut(i + FirstMark(marks))) return;
         }
     }
     for (; i < n; ++i) {

@@ -113,7 +113,7 @@ std::vector<WriteStep> PlanWrite(const NetCfg& cfg, const NodePaths& paths) {
     std::size_t dhcp = 0;
     for (const auto& eth : list) dhcp += eth->blDHCP ? 1 : 0;
     steps.reserve(dhcp + 3);
-    auto step = [&](std::string name, std::string bytes, std::string refusal) {
+    auto step = [&](std::string name, ByteBuffer bytes, std::string refusal) {
         steps.push_back({std::move(name), std::move(bytes), nullptr, std::move(refusal)});
     };
     for (const auto& eth : list) {
@@ -132,7 +132,7 @@ std::vector<WriteStep> PlanWrite(const NetCfg& cfg, const NodePaths& paths) {
     // A sysctl0.cfg that the read found but could not read holds names that
     // this model does not know: it is left as it is.
     if (namesWritten) {
-        step("sysctl0.cfg", Sysctl0Bytes(*list.front()), {});
+        step("sysctl0.cfg", ByteBuffer(Sysctl0Bytes(*list.front())), {});
     } else if (!list.empty()) {
         step("sysctl0.cfg", {},
              "it could not be read when the node was read, so the host and domain name it holds "

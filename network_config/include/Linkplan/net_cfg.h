@@ -65,6 +65,9 @@ class LINKPLAN_EXPORT IPInfo {
     std::uint8_t byPrefix = 0;
     /// Storage of `NetMask()`.
     std::string strNetMask;
+
+  private:
+    friend struct detail::ModelAccess;
 };
 
 /// One Ethernet interface of a node, identified by its driver name.
