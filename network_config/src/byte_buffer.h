@@ -15,8 +15,7 @@ class ByteBuffer {
   public:
     ByteBuffer() = default;
     // Room for size bytes, their values unset.
-    explicit ByteBuffer(std::size_t size)
-        : data_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+    explicit ByteBuffer(std::size_t size) { Resize(size); }
     explicit ByteBuffer(std::string_view bytes) : ByteBuffer(bytes.size()) {
         if (!bytes.empty()) std::memcpy(data_.get(), bytes.data(), bytes.size());
     }
@@ -25,12 +24,21 @@ class ByteBuffer {
     std::size_t size() const { return size_; }
     std::string_view view() const { return {data_.get(), size_}; }
 
-    // Keeps the first size bytes (no more than it holds) and drops the rest.
-    void Shorten(std::size_t size) { size_ = size < size_ ? size : size_; }
+    // Keeps the first size bytes it holds; more are unset.
+    void Resize(std::size_t size) {
+        if (size > capacity_) {
+            auto more = std::make_unique_for_overwrite<char[]>(size);
+            if (size_ > 0) std::memcpy(more.get(), data_.get(), size_);
+            data_ = std::move(more);
+            capacity_ = size;
+        }
+        size_ = size;
+    }
 
   private:
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 }  // namespace Linkplan::detail

@@ -100,7 +100,7 @@ class TextSink {
 
     ScriptText Take() {
         Scan();
-        text_.Shorten(static_cast<std::size_t>(at_ - text_.data()));
+        text_.Resize(static_cast<std::size_t>(at_ - text_.data()));
         ScriptText out;
         out.clean = census_.low == 2 * lines_;
         out.ascii = census_.ascii;
@@ -114,9 +114,9 @@ class TextSink {
     void Grow(std::size_t room) {
         const auto used = static_cast<std::size_t>(at_ - text_.data());
         const auto scanned = static_cast<std::size_t>(scanFrom_ - text_.data());
-        ByteBuffer more(std::max(2 * text_.size(), used + room));
-        std::memcpy(more.data(), text_.data(), used);
-        text_ = std::move(more);
+        // Only what was written is kept.
+        text_.Resize(used);
+        text_.Resize(2 * (used + room));
         at_ = text_.data() + used;
         scanFrom_ = text_.data() + scanned;
     }
