@@ -49,15 +49,18 @@ def main(argv):
             medians[(m[1], int(m[2]), int(m[3]))] = b["real_time"]
     shapes = sorted({(i, a) for (_, i, a) in medians})
     print(f"{'interfaces x addresses':>24} {'cycle us':>11} {'plain us':>11} {'calls us':>11}"
-          f" {'cycle/plain':>12} {'cycle/calls':>12}")
+          f" {'cycle/plain':>12} {'target':>7} {'cycle/calls':>12}")
     for i, a in shapes:
         cycle = medians.get(("Cycle", i, a))
         plain = medians.get(("PlainSafeWrites", i, a))
         calls = medians.get(("FileCalls", i, a))
         if None in (cycle, plain, calls):
             continue
+        # The node of the earlier figures, 1000 interfaces with 4 addresses,
+        # is to beat the plain safe writes; every other shape to stay near.
+        target = "1.0" if (i, a) == (1000, 4) else "1.3"
         print(f"{f'{i} x {a}':>24} {cycle:11.1f} {plain:11.1f} {calls:11.1f}"
-              f" {cycle / plain:12.2f} {cycle / calls:12.2f}")
+              f" {cycle / plain:12.2f} {target:>7} {cycle / calls:12.2f}")
 
 
 if __name__ == "__main__":
