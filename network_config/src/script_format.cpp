@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "env.h"
+#include "messages.h"
 #include "text_rules.h"
 #include "unicode.h"
 
@@ -145,14 +146,22 @@ std::string_view Decimal(unsigned value, char (&digits)[3]) {
 // Records of the model are far apart in memory and the lines few bytes each:
 // the records some lines ahead are asked for early, so that their reading
 // does not wait for memory at each line.
-constexpr std::size_t kAhead = 8;
+constexpr std::size_t kAhead = 16;
 
 template <typename Sink>
-void AddressLines(Sink& out, const EthInfo& eth) {
+void AddressLines(Sink& out, const EthList& list, const EthInfo& eth) {
     const std::string& driver = eth.strDriver;
     const auto& ips = eth.IPs;
     for (std::size_t k = 0; k < ips.size(); ++k) {
-        if (k + kAhead < ips.size()) __builtin_prefetch(ips[k + kAhead].get());
+        if (k + kAhead < ips.size()) {
+            // A record spans two or three cache lines.
+            const auto* ahead = reinterpret_cast<const char*>(ips[k + kAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + sizeof(IPInfo) - 1);
+        }
+        if (ips[k] == nullptr) [[unlikely]]
+            CheckRecords(list);
         const IPInfo& ip = *ips[k];
         if (ip.IP6().empty()) {
             out.Line(kAddress, driver, kInet, ip.IP4(), kNetmask, ip.NetMask(), kAdd);
@@ -173,7 +182,7 @@ void Generate(const EthList& list, Sink& out) {
     out.Line(kInterfaceList, names);
     out.Line(std::string_view("sysctl.rta -q -f /etc/sysctl0.cfg"));
     out.Line(std::string_view("sysctl.rta -q -f /etc/sysctl.cfg"));
-    for (const auto& eth : list) AddressLines(out, *eth);
+    for (const auto& eth : list) AddressLines(out, list, *eth);
     out.Line(kNotice1);
     out.Line(kNotice2);
     out.Line(std::string_view("# end inetdiag"));
@@ -192,9 +201,24 @@ void Generate(const EthList& list, Sink& out) {
 
 }  // namespace
 
+void CheckRecords(const EthList& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const EthInfo* eth = list[i].get();
+        if (eth == nullptr) Fail(AtInterface(i, nullptr), kNullRecord);
+        for (std::size_t k = 0; k < eth->IPs.size(); ++k) {
+            if (eth->IPs[k] == nullptr) Fail(AtAddress(i, *eth, k), kNullRecord);
+        }
+    }
+}
+
 std::size_t ScriptLineCount(const EthList& list) {
     std::size_t lines = 10 + list.size();
-    for (const auto& eth : list) lines += eth->IPs.size() + (eth->blDHCP ? 1 : 0);
+    for (const auto& eth : list) {
+        // A null address is found as the script is made.
+        if (eth == nullptr) [[unlikely]]
+            CheckRecords(list);
+        lines += eth->IPs.size() + (eth->blDHCP ? 1 : 0);
+    }
     return lines;
 }
 

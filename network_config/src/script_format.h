@@ -21,6 +21,10 @@ LineKind Recognise(std::string_view line);
 
 using EthList = std::vector<std::shared_ptr<EthInfo>>;
 
+// Raises Error, naming the first, for a null record in the list: an
+// interface, or an address of one. Making the script raises it too.
+void CheckRecords(const EthList& list);
+
 // The whole script for a model, in the writer's order: as lines, and as the
 // file's bytes (every line followed by CR LF, in the ANSI code page), which
 // are the same as LinesToAnsiBytes(ScriptLines(list)) built without a string

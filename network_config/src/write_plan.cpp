@@ -80,29 +80,18 @@ bool LeavesDirectory(std::string_view driver) {
 
 }  // namespace
 
-void CheckRecords(const EthList& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const EthInfo* eth = list[i].get();
-        if (eth == nullptr) Fail(AtInterface(i, nullptr), kNullRecord);
-        for (std::size_t k = 0; k < eth->IPs.size(); ++k) {
-            if (eth->IPs[k] == nullptr) Fail(AtAddress(i, *eth, k), kNullRecord);
-        }
-    }
-}
-
 std::vector<WriteStep> PlanWrite(const NetCfg& cfg, const NodePaths& paths) {
     if (!cfg.liaEth) {
         Fail("liaEth",
              "there is no interface list; read the node or apply parameters before writing");
     }
     const EthList& list = *cfg.liaEth;
-    CheckRecords(list);
     const bool namesWritten =
         !list.empty() && ModelAccess::Sysctl0Unread(cfg) != paths.File("sysctl0.cfg");
     // The script holds every value checked but the names of sysctl0.cfg; a
     // script that is all ASCII holds no driver name outside the code page.
     // Its making tells both, so the values are looked at one by one only
-    // when it finds something.
+    // when it finds something; it also raises Error for a null record.
     ScriptText script = MakeScript(list);
     const EthInfo* first = list.empty() ? nullptr : list.front().get();
     if (!script.clean || !script.ascii ||

@@ -29,10 +29,6 @@ struct WriteStep {
     }
 };
 
-// Raises Error for a null record in the list: an interface, or an address of
-// one.
-void CheckRecords(const EthList& list);
-
 // Checks the model and plans the write: the DHCP client files, sysctl0.cfg,
 // sysctl.cfg, and netload.cfg last. Raises Error, naming the record and the
 // field, when liaEth is absent, a record is null or a value would break a
