@@ -143,9 +143,10 @@ std::string_view Decimal(unsigned value, char (&digits)[3]) {
     return {digits + n, 3 - n};
 }
 
-// Records of the model are far apart in memory and the lines few bytes each:
-// the records some lines ahead are asked for early, so that their reading
-// does not wait for memory at each line.
+// The records of a model of many addresses are far more than the caches
+// hold, and their lines few bytes each: the records some lines ahead are
+// asked for early, so that their reading does not wait for memory at each
+// line.
 constexpr std::size_t kAhead = 16;
 
 template <typename Sink>
@@ -153,7 +154,7 @@ void AddressLines(Sink& out, const EthList& list, const EthInfo& eth) {
     const std::string& driver = eth.strDriver;
     const auto& ips = eth.IPs;
     for (std::size_t k = 0; k < ips.size(); ++k) {
-        if (k + kAhead < ips.size()) {
+        if (k + kAhead < ips.size() && ips[k + kAhead] != nullptr) {
             // A record spans two or three cache lines.
             const auto* ahead = reinterpret_cast<const char*>(ips[k + kAhead].get());
             __builtin_prefetch(ahead);
@@ -214,7 +215,8 @@ void CheckRecords(const EthList& list) {
 std::size_t ScriptLineCount(const EthList& list) {
     std::size_t lines = 10 + list.size();
     for (const auto& eth : list) {
-        // A null address is found as the script is made.
+        // A null interface is reported here, a null address as the script
+        // is made.
         if (eth == nullptr) [[unlikely]]
             CheckRecords(list);
         lines += eth->IPs.size() + (eth->blDHCP ? 1 : 0);
