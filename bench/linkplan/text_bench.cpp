@@ -110,6 +110,25 @@ void BM_TextScriptLines(benchmark::State& state) {
     SetBytes(state, script);
 }
 
+// The text work of a cycle of a node, from and to memory: the records of the
+// last read dropped, the script read into new ones and its lines stored in
+// the last read's strings, the script generated again.
+void BM_TextCycle(benchmark::State& state) {
+    using namespace Linkplan::detail;
+    const ByteBuffer script = MakeScript(MakeInterfaces(static_cast<int>(state.range(0)),
+                                                        static_cast<int>(state.range(1))))
+                                  .bytes;
+    std::vector<std::string> lines;
+    EthList list;
+    for (auto _ : state) {
+        list.clear();
+        ParseScriptText(script.view(), list, kSource, &lines);
+        ByteBuffer out = MakeScript(list).bytes;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(script.size()));
+}
+
 // What a cycle of a node costs beyond its files and the reading of its
 // text, for the shapes with many addresses: every address record made anew
 // with its text, every line stored in a string of the last read's, the
@@ -187,6 +206,10 @@ void BM_ParameterStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+BENCHMARK(BM_TextCycle)
+    ->ArgNames({"interfaces", "addresses"})
+    ->ArgsProduct({{1000}, {4, 64, 256}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelFloor)
     ->ArgNames({"interfaces", "addresses"})
     ->ArgsProduct({{1000}, {4, 64, 256}})
