@@ -208,11 +208,11 @@ void BM_ParameterStep(benchmark::State& state) {
 
 BENCHMARK(BM_TextCycle)
     ->ArgNames({"interfaces", "addresses"})
-    ->ArgsProduct({{1000}, {4, 64, 256}})
+    ->ArgsProduct({{1000, 10000}, {4, 64, 256}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelFloor)
     ->ArgNames({"interfaces", "addresses"})
-    ->ArgsProduct({{1000}, {4, 64, 256}})
+    ->ArgsProduct({{1000, 10000}, {4, 64, 256}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParameterStep)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextRoundTrip)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

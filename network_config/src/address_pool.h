@@ -65,7 +65,8 @@ class AddressPool {
 
         // Called by the pool's Make alone, which made room for one record.
         T* allocate(std::size_t n) {
-            static_assert(sizeof(T) <= kSlotBound && alignof(T) <= alignof(std::max_align_t));
+            static_assert(sizeof(T) <= kSlotBound, "a record with its counts fits a slot");
+            static_assert(alignof(T) <= alignof(std::max_align_t), "slots are aligned for it");
             constexpr std::size_t kStep = (sizeof(T) + alignof(std::max_align_t) - 1) /
                                           alignof(std::max_align_t) * alignof(std::max_align_t);
             if (n != 1 || kBlockBytes - block_->used < kStep) throw std::bad_alloc();
