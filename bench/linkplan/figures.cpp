@@ -180,7 +180,7 @@ int Run(const Settings& settings) {
                     figures[cycle].median / figures[plain].median,
                     count == 1000 && addresses == 4 ? "1.0" : "1.3");
     }
-    std::printf("text-before/1000 / text/1000 %6.2f  (target at least 2)\n",
+    std::printf("text-before/1000 / text/1000 %6.2f  (the lines as views, not strings)\n",
                 figures["text-before/1000"].median / figures["text/1000"].median);
     std::printf(
         "text/1000                %6.1f MB/s  (target at least 300)\n",
