@@ -5,7 +5,8 @@
 // builds without Google Benchmark (the Windows build, run under Wine) and to
 // put beside them:
 //   cycle/N      read -> apply one parameter -> write of a generated node of
-//                N interfaces (1, 4, 100, 1000) with 4 addresses each
+//                N interfaces (1, 4, 100, 1000) with 4 addresses each, and
+//                of 1000 interfaces with 64 and 256 (cycle/1000x64)
 //   baseline/N   the library's file-system calls with the same bytes, nothing
 //                else
 //   plain/N      the plain safe writes of the same bytes: for each file a
@@ -30,6 +31,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_node.h"
@@ -86,13 +88,22 @@ Figure Measure(const std::function<bool()>& once, const Settings& settings) {
     return {median, perOp.front(), perOp.back(), n};
 }
 
-// "kind/count"; formatted, since GCC 12 warns wrongly (-Wrestrict) about
-// appending to a temporary string here.
-std::string Name(const char* kind, int count) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s/%d", kind, count);
+// "kind/count", or "kind/countxaddresses" for other than 4 addresses;
+// formatted, since GCC 12 warns wrongly (-Wrestrict) about appending to a
+// temporary string here.
+std::string Name(const char* kind, int count, int addresses = 4) {
+    char name[40];
+    if (addresses == 4) {
+        std::snprintf(name, sizeof name, "%s/%d", kind, count);
+    } else {
+        std::snprintf(name, sizeof name, "%s/%dx%d", kind, count, addresses);
+    }
     return name;
 }
+
+// The node shapes of the cycle: interfaces and addresses of each.
+constexpr std::pair<int, int> kShapes[] = {{1, 4},    {4, 4},     {100, 4},
+                                           {1000, 4}, {1000, 64}, {1000, 256}};
 
 void Print(const std::string& name, const Figure& f, const std::string& extra = {}) {
     std::printf("%-16s %12.1f %12.1f %12.1f %10lld  %s\n", name.c_str(), f.median * 1e6,
@@ -110,10 +121,10 @@ int Run(const Settings& settings) {
     std::printf("%-16s %12s %12s %12s %10s\n", "", "median us", "min us", "max us", "ops/run");
 
     std::map<std::string, Figure> figures;
-    for (const int count : {1, 4, 100, 1000}) {
-        const auto node = MakeNode(root, count);
-        const std::string cycle = Name("cycle", count);
-        const std::string baseline = Name("baseline", count);
+    for (const auto& [count, addresses] : kShapes) {
+        const auto node = MakeNode(root, count, addresses);
+        const std::string cycle = Name("cycle", count, addresses);
+        const std::string baseline = Name("baseline", count, addresses);
         const std::string written = std::to_string(node->plan.writes.size()) + " files, " +
                                     std::to_string(BytesWritten(node->plan)) + " bytes written";
         try {
@@ -125,7 +136,7 @@ int Run(const Settings& settings) {
         std::string buffer;
         figures[baseline] = Measure([&] { return RunBaseline(node->plan, buffer); }, settings);
         Print(baseline, figures[baseline]);
-        const std::string plain = Name("plain", count);
+        const std::string plain = Name("plain", count, addresses);
         figures[plain] = Measure([&] { return RunPlainSafeWrites(node->plan, buffer); }, settings);
         Print(plain, figures[plain]);
     }
@@ -162,12 +173,14 @@ int Run(const Settings& settings) {
     }
 
     std::printf("\n");
-    for (const int count : {1, 4, 100, 1000}) {
-        std::printf("cycle/%-5d / plain/%-5d %6.2f  (target at most %s)\n", count, count,
-                    figures[Name("cycle", count)].median / figures[Name("plain", count)].median,
-                    count == 1000 ? "1.0" : "1.3");
+    for (const auto& [count, addresses] : kShapes) {
+        const std::string cycle = Name("cycle", count, addresses);
+        const std::string plain = Name("plain", count, addresses);
+        std::printf("%-16s / %-16s %6.2f  (target at most %s)\n", cycle.c_str(), plain.c_str(),
+                    figures[cycle].median / figures[plain].median,
+                    count == 1000 && addresses == 4 ? "1.0" : "1.3");
     }
-    std::printf("text-before/1000 / text/1000 %6.2f  (target at least 2)\n",
+    std::printf("text-before/1000 / text/1000 %6.2f  (the lines as views, not strings)\n",
                 figures["text-before/1000"].median / figures["text/1000"].median);
     std::printf(
         "text/1000                %6.1f MB/s  (target at least 300)\n",

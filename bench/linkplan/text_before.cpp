@@ -36,11 +36,11 @@ std::vector<std::string> LinesAsStrings(const std::string& bytes) {
     return lines;
 }
 
-std::string RoundTripBefore(const std::string& script) {
+Linkplan::detail::ByteBuffer RoundTripBefore(const std::string& script) {
     const std::vector<std::string> lines = LinesAsStrings(script);
     EthList list;
     Linkplan::detail::ParseScript(lines, list, "netload.cfg");
-    return Linkplan::detail::ScriptBytes(list);
+    return Linkplan::detail::MakeScript(list).bytes;
 }
 
 }  // namespace linkplan_bench

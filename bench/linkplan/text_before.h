@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "byte_buffer.h"
+
 namespace linkplan_bench {
 
 // The lines of bytes that need no decoding (the benchmark's scripts are
@@ -16,6 +18,6 @@ namespace linkplan_bench {
 std::vector<std::string> LinesAsStrings(const std::string& bytes);
 
 // Bytes -> lines as strings -> model -> bytes.
-std::string RoundTripBefore(const std::string& script);
+Linkplan::detail::ByteBuffer RoundTripBefore(const std::string& script);
 
 }  // namespace linkplan_bench

@@ -36,8 +36,8 @@ const std::string& RoundTripScript(int count) {
     return script;
 }
 
-std::string RoundTrip(const std::string& script) {
-    return Linkplan::detail::ScriptBytes(Parse(script));
+Linkplan::detail::ByteBuffer RoundTrip(const std::string& script) {
+    return Linkplan::detail::MakeScript(Parse(script)).bytes;
 }
 
 bool ReadsBackTheSame(const std::string& script) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "byte_buffer.h"
 #include "node_model.h"
 
 namespace linkplan_bench {
@@ -21,7 +22,7 @@ const std::string& RoundTripScript(int count);
 EthList Parse(const std::string& script);
 
 // Bytes -> model -> bytes.
-std::string RoundTrip(const std::string& script);
+Linkplan::detail::ByteBuffer RoundTrip(const std::string& script);
 
 // Whether the round trip, and the line-by-line form of generating, give the
 // script's own bytes back.

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text_rules.h"
+
 namespace Linkplan::detail {
 
 template <typename Ref>  // EthInfo*, or std::shared_ptr<EthInfo>
@@ -39,7 +41,7 @@ class DriverIndex {
         std::size_t slot = hash & mask_;
         for (; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
             Entry& entry = entries_[slots_[slot]];
-            if (entry.hash == hash && entry.name == name) {
+            if (entry.hash == hash && SameText(entry.name, name)) {
                 if (entry.first == nullptr) {
                     entry.first = std::move(eth);
                 } else {
@@ -81,7 +83,7 @@ class DriverIndex {
         const std::size_t hash = Hash(name);
         for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
             const Entry& entry = entries_[slots_[slot]];
-            if (entry.hash == hash && entry.name == name) return slots_[slot];
+            if (entry.hash == hash && SameText(entry.name, name)) return slots_[slot];
         }
         return kNone;
     }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_buffer.h"
 #include "messages.h"
 
 namespace Linkplan::detail::env {
@@ -45,7 +46,7 @@ std::string NativePath(const std::string& path);
 
 // Reads a whole regular file. Anything else (a FIFO, a device, a directory)
 // is not read, so that nothing blocks: the failure names its kind.
-IoStatus ReadFile(const std::string& path, std::string& bytes);
+IoStatus ReadFile(const std::string& path, ByteBuffer& bytes);
 
 // The directory that the files of one write are replaced in, opened once: on
 // POSIX its descriptor, so that each file is found by its name alone and the

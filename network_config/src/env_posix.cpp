@@ -193,7 +193,7 @@ std::string NativePath(const std::string& path) {
     return native;
 }
 
-IoStatus ReadFile(const std::string& path, std::string& bytes) {
+IoStatus ReadFile(const std::string& path, ByteBuffer& bytes) {
     if (HoldsNul(path)) return NulInPath(path);
     const std::string native = NativePath(path);
     // Looked at before it is opened, so that opening a device has no effect
@@ -206,12 +206,12 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
     if (fd.get() < 0) return Failure(CodeOf(errno), native, errno);
     if (::fstat(fd.get(), &st) != 0) return Failure(native, errno);
     if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not read");
-    // Straight into the string, sized for what the file held when looked at;
+    // Straight into the buffer, sized for what the file held when looked at;
     // it grows if the file has grown since.
     std::size_t size = 0;
-    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
+    bytes.Resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
     for (;;) {
-        if (size == bytes.size()) bytes.resize(2 * bytes.size());
+        if (size == bytes.size()) bytes.Resize(2 * bytes.size());
         const ssize_t n = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -220,7 +220,7 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
         if (n == 0) break;
         size += static_cast<std::size_t>(n);
     }
-    bytes.resize(size);
+    bytes.Resize(size);
     return {};
 }
 

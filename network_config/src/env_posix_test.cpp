@@ -7,9 +7,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
 
+#include "env.h"
 #include "testing/temp_node.h"
 
 namespace Linkplan {
@@ -83,6 +86,40 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NotRegularNodeFile,
                          [](const auto& p) { return std::string(p.param.name); });
 
 fs::perms Mode(const fs::path& p) { return fs::symlink_status(p).permissions(); }
+
+// A file may hold more than its size says when it is looked at: it grew in
+// between, or it is a file of the kernel, which says 0. The reader reads to
+// its end, keeping every byte as its buffer grows.
+TEST(ReadFile, ReadsPastTheSizeTheFileReported) {
+    const std::string path = "/proc/self/smaps";
+    if (!fs::exists(path)) GTEST_SKIP() << path << " is not there";
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    ASSERT_EQ(st.st_size, 0);
+    detail::ByteBuffer bytes;
+    ASSERT_TRUE(detail::env::ReadFile(path, bytes).ok());
+    const std::string_view text = bytes.view();
+    // Past the first buffer and its first growth; whole lines of the file's
+    // form, none of them bytes the buffer held before they were read.
+    ASSERT_GT(text.size(), 8192u);
+    EXPECT_EQ(text.back(), '\n');
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+         start = end + 1, end = text.find('\n', start)) {
+        const std::string_view line = text.substr(start, end - start);
+        const std::size_t dash = line.find('-');
+        const std::size_t colon = line.find(':');
+        const bool mapping = dash != std::string_view::npos && dash > 0 &&
+                             line.find_first_not_of("0123456789abcdef") == dash;
+        const bool field =
+            colon != std::string_view::npos && colon > 0 &&
+            line.substr(0, colon).find_first_not_of(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_") == std::string_view::npos;
+        const bool printable =
+            std::all_of(line.begin(), line.end(), [](char c) { return c >= ' ' && c <= '~'; });
+        EXPECT_TRUE((mapping || field) && printable) << "line at " << start << ": " << line;
+    }
+}
 
 TEST(ReplacedFile, KeepsItsPermissionBitsButNeverSetuidSetgidOrSticky) {
     TempNode node;

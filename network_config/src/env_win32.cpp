@@ -126,7 +126,7 @@ std::string UserName() {
 
 std::string NativePath(const std::string& path) { return path; }
 
-IoStatus ReadFile(const std::string& path, std::string& bytes) {
+IoStatus ReadFile(const std::string& path, ByteBuffer& bytes) {
     if (HoldsNul(path)) return NulInPath(path);
     Handle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -137,20 +137,24 @@ IoStatus ReadFile(const std::string& path, std::string& bytes) {
     }
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         return NotRegular(path, "a device or a pipe", "not read");
-    bytes.clear();
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
-        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-    }
-    char chunk[65536];
+    // Straight into the buffer, sized for what the file held when looked at;
+    // it grows if the file has grown since. One call reads at most 64 KiB.
+    LARGE_INTEGER known{};
+    std::size_t size = 0;
+    bytes.Resize(::GetFileSizeEx(file.get(), &known) && known.QuadPart > 0
+                     ? static_cast<std::size_t>(known.QuadPart) + 1
+                     : 65536);
     for (;;) {
+        if (size == bytes.size()) bytes.Resize(2 * bytes.size());
         DWORD n = 0;
-        if (!::ReadFile(file.get(), chunk, sizeof chunk, &n, nullptr)) {
+        const auto ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - size, 65536));
+        if (!::ReadFile(file.get(), bytes.data() + size, ask, &n, nullptr)) {
             return Failure(path, ::GetLastError());
         }
         if (n == 0) break;
-        bytes.append(chunk, n);
+        size += n;
     }
+    bytes.Resize(size);
     return {};
 }
 

@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace env = detail::env;
+using detail::ByteBuffer;
 using testing::TempNode;
 
 std::string Utf8(const fs::path& path) {
@@ -69,7 +70,7 @@ TEST(Win32Paths, NodeNameWithNonAsciiLettersIsWrittenAndReadUnderItsUtf16Name) {
 
 TEST(Win32Paths, MissingFileIsReportedWithThePathAsComposed) {
     TempNode node;
-    std::string bytes;
+    ByteBuffer bytes;
     const std::string path = Utf8(node.root()) + "\\absent\\netload.cfg";
     const env::IoStatus status = env::ReadFile(path, bytes);
     EXPECT_FALSE(status.ok());
@@ -144,9 +145,9 @@ TEST_F(Win32Replace, ReplacesTheContentKeepsHiddenAndArchiveAndLeavesNoTemporary
 TEST_F(Win32Replace, CreatesAMissingFile) {
     const std::string bytes(200000, 'x');  // more than one write chunk of the reader
     ASSERT_TRUE(Replace(Path(), bytes).ok());
-    std::string back;
+    ByteBuffer back;
     ASSERT_TRUE(env::ReadFile(Path(), back).ok());
-    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(back.view(), bytes);
 }
 
 TEST_F(Win32Replace, ReadOnlyAttributeRefusesAndKeepsTheFile) {

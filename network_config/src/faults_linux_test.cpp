@@ -195,8 +195,21 @@ TEST(OutOfMemory, ReadKeepsWhatCameBeforeIt) {
     script += "\r\n";
     for (int k = 0; k < 40; ++k) script += "ifconfig.rta e inet 10.0.0.1 netmask 255.0.0.0 add\r\n";
     node.Put("netload.cfg", script);
+    auto fresh = [&] {
+        node.cfg = NetCfg();
+        node.cfg.INtimeCfgPath(node.root().string() + "/");
+    };
+    // Memory runs out at three quarters of what the whole read allocates,
+    // among the address lines: the interface line comes first and costs
+    // far less.
+    fresh();
     g_count = 0;
-    g_failAt = 6000;
+    g_counting = true;
+    ASSERT_TRUE(node.Read());
+    g_counting = false;
+    fresh();
+    g_failAt = g_count * 3 / 4;
+    g_count = 0;
     g_counting = true;
     try {
         node.Read();

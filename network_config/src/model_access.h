@@ -25,6 +25,14 @@ struct ModelAccess {
         return std::make_shared<EthInfo>(EthInfo(std::move(driver), names));
     }
 
+    // The text of an address record set from views into a line, so that the
+    // reader copies each value once, straight into the record.
+    static void SetV4(IPInfo& ip, std::string_view address, std::string_view mask) {
+        ip.strIPv4.assign(address);
+        ip.strNetMask.assign(mask);
+    }
+    static void SetV6(IPInfo& ip, std::string_view address) { ip.strIPv6.assign(address); }
+
     // The sysctl0.cfg that the last read found but could not read, as
     // composed; empty when there is none.
     static const std::string& Sysctl0Unread(const NetCfg& cfg) { return cfg.strSysctl0Unread; }

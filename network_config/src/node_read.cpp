@@ -18,16 +18,17 @@ bool NetCfg::fnRead_Net7Cfg(std::string_view strNode) {
     const auto where = [&] { return env::NativePath(path()); };
     return GuardMemory(where, [&] {
         const std::string file = path();
-        std::string bytes;
+        ByteBuffer bytes;
         if (const auto status = env::ReadFile(file, bytes); !status.ok()) {
             Log(debugSink, status.description);
             return false;
         }
         // Parsed in place from the file's bytes (or their decoded text);
-        // aryNetload holds the lines as strings of their own.
+        // aryNetload holds the lines as strings of their own, the strings of
+        // an earlier read taking them where they have room.
         std::string decoded;
-        const std::string_view text = DecodedText(bytes, Fallback::kAnsi, decoded);
-        aryNetload.emplace();
+        const std::string_view text = DecodedText(bytes.view(), Fallback::kAnsi, decoded);
+        if (!aryNetload) aryNetload.emplace();
         liaEth.emplace();
         strSysctl0Unread.clear();
         ParseScriptText(text, *liaEth, env::NativePath(file), &*aryNetload);
@@ -44,7 +45,7 @@ bool NetCfg::fnRead_sysctl0(std::string_view strNode, const std::shared_ptr<EthI
     const auto where = [&] { return env::NativePath(path()); };
     return GuardMemory(where, [&] {
         const std::string file = path();
-        std::string bytes;
+        ByteBuffer bytes;
         if (const auto status = env::ReadFile(file, bytes); !status.ok()) {
             Log(debugSink, status.description);
             // A file that is there but cannot be read holds names this model
@@ -60,7 +61,7 @@ bool NetCfg::fnRead_sysctl0(std::string_view strNode, const std::shared_ptr<EthI
         // The writer stores the names in UTF-8; a file of another tool may
         // hold them in the ANSI code page, which is never valid UTF-8 for
         // non-ASCII names in practice.
-        ParseSysctl0(BytesToLines(bytes, Fallback::kUtf8ElseAnsi), eiCurrent.get(),
+        ParseSysctl0(BytesToLines(bytes.view(), Fallback::kUtf8ElseAnsi), eiCurrent.get(),
                      env::NativePath(file));
         return true;
     });

@@ -1,9 +1,12 @@
 #include "script_format.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "env.h"
+#include "messages.h"
 #include "text_rules.h"
 #include "unicode.h"
 
@@ -17,37 +20,117 @@ constexpr std::string_view kNotice1 =
     "# Do not modify directly, changes may be lost. User changes should go in";
 constexpr std::string_view kNotice2 = "# netuser0.cfg and netuser.cfg";
 
-// Where the generated lines go. A sink has Begin(size) to start a line of
-// about size bytes, Put(text) to add to it and End() to finish it.
+// The fixed pieces of the generated lines.
+constexpr std::string_view kInterfaceList = "istack.rta -i";
+constexpr std::string_view kAddress = "ifconfig.rta ";
+constexpr std::string_view kInet = " inet ";
+constexpr std::string_view kNetmask = " netmask ";
+constexpr std::string_view kInet6 = " inet6 ";
+constexpr std::string_view kPrefixlen = " prefixlen ";
+constexpr std::string_view kAdd = " add";
+constexpr std::string_view kDhcp = "dhclient.rta -c /etc/";
+constexpr std::string_view kDhc = ".dhc ";
+constexpr std::string_view kRoute = "route.rta -q add default ";
+constexpr std::string_view kNoRoute = "0.0.0.0";
+
+// Where the generated lines go. A sink has Line(pieces...) to add the line
+// of those pieces.
 
 // A string per line.
 class LinesSink {
   public:
     explicit LinesSink(std::vector<std::string>& lines) : lines_(lines) {}
-    void Begin(std::size_t size) {
-        line_ = &lines_.emplace_back();
-        line_->reserve(size);
+    template <typename... Pieces>
+    void Line(const Pieces&... pieces) {
+        std::string& line = lines_.emplace_back();
+        line.reserve((std::string_view(pieces).size() + ...));
+        (line.append(pieces), ...);
     }
-    void Put(std::string_view text) { line_->append(text); }
-    void End() {}
 
   private:
     std::vector<std::string>& lines_;
-    std::string* line_ = nullptr;
 };
 
-// One text with CR LF after every line, in a buffer reserved for about all
-// of it, so that most pieces are appended without growing it.
+// Copies a short piece and returns the end of the copy: the values of a line
+// are a few bytes each, for which the call of a general copy costs more than
+// the copy.
+inline char* CopyShort(char* to, std::string_view piece) {
+    const char* from = piece.data();
+    const std::size_t n = piece.size();
+    if (n >= 8 && n <= 16) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0) {
+        std::memcpy(to, from, n);
+    }
+    return to + n;
+}
+
+// One text with CR LF after every line, written straight into one buffer:
+// each line is given room as it begins and its pieces are copied through a
+// pointer of its own. The text written is looked at in cache-sized chunks as
+// it goes (ByteCensus), so that the writer learns without another pass over
+// the script whether a value put a line break or anything but ASCII in it.
 class TextSink {
   public:
-    explicit TextSink(std::size_t size) { text_.reserve(size); }
-    void Begin(std::size_t) {}
-    void Put(std::string_view text) { text_.append(text); }
-    void End() { text_.append("\r\n"); }
-    std::string Take() { return std::move(text_); }
+    explicit TextSink(std::size_t size) : text_(size), at_(text_.data()) {}
+
+    template <typename... Pieces>
+    void Line(const Pieces&... pieces) {
+        const std::size_t size = (std::string_view(pieces).size() + ...) + 2;
+        if (static_cast<std::size_t>(text_.data() + text_.size() - at_) < size) Grow(size);
+        char* to = at_;
+        ((to = CopyShort(to, pieces)), ...);
+        to[0] = '\r';
+        to[1] = '\n';
+        at_ = to + 2;
+        ++lines_;
+        if (at_ - scanFrom_ >= kChunk) Scan();
+    }
+
+    ScriptText Take() {
+        Scan();
+        text_.Resize(static_cast<std::size_t>(at_ - text_.data()));
+        ScriptText out;
+        out.clean = census_.low == 2 * lines_;
+        out.ascii = census_.ascii;
+        out.bytes = std::move(text_);
+        return out;
+    }
 
   private:
-    std::string text_;
+    static constexpr std::ptrdiff_t kChunk = 16384;
+
+    void Grow(std::size_t room) {
+        const auto used = static_cast<std::size_t>(at_ - text_.data());
+        const auto scanned = static_cast<std::size_t>(scanFrom_ - text_.data());
+        // Only what was written is kept.
+        text_.Resize(used);
+        text_.Resize(2 * (used + room));
+        at_ = text_.data() + used;
+        scanFrom_ = text_.data() + scanned;
+    }
+    void Scan() {
+        census_.Add(std::string_view(scanFrom_, static_cast<std::size_t>(at_ - scanFrom_)));
+        scanFrom_ = at_;
+    }
+
+    ByteBuffer text_;
+    char* at_;
+    const char* scanFrom_ = at_;
+    std::size_t lines_ = 0;
+    ByteCensus census_;
 };
 
 // The decimal digits of a prefix length.
@@ -60,83 +143,84 @@ std::string_view Decimal(unsigned value, char (&digits)[3]) {
     return {digits + n, 3 - n};
 }
 
-template <typename Sink>
-void Line(Sink& out, std::string_view line) {
-    out.Begin(line.size());
-    out.Put(line);
-    out.End();
-}
+// The records of a model of many addresses are far more than the caches
+// hold, and their lines few bytes each: the records some lines ahead are
+// asked for early, so that their reading does not wait for memory at each
+// line.
+constexpr std::size_t kAhead = 16;
 
 template <typename Sink>
-void AddressLine(Sink& out, const EthInfo& eth, const IPInfo& ip) {
-    if (ip.IP6().empty()) {
-        out.Begin(eth.strDriver.size() + ip.IP4().size() + ip.NetMask().size() + 32);
-        out.Put("ifconfig.rta ");
-        out.Put(eth.strDriver);
-        out.Put(" inet ");
-        out.Put(ip.IP4());
-        out.Put(" netmask ");
-        out.Put(ip.NetMask());
-    } else {
-        char digits[3];
-        out.Begin(eth.strDriver.size() + ip.IP6().size() + 40);
-        out.Put("ifconfig.rta ");
-        out.Put(eth.strDriver);
-        out.Put(" inet6 ");
-        out.Put(ip.IP6());
-        out.Put(" prefixlen ");
-        out.Put(Decimal(ip.Prefix(), digits));
+void AddressLines(Sink& out, const EthList& list, const EthInfo& eth) {
+    const std::string& driver = eth.strDriver;
+    const auto& ips = eth.IPs;
+    for (std::size_t k = 0; k < ips.size(); ++k) {
+        if (k + kAhead < ips.size() && ips[k + kAhead] != nullptr) {
+            // A record spans two or three cache lines.
+            const auto* ahead = reinterpret_cast<const char*>(ips[k + kAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + sizeof(IPInfo) - 1);
+        }
+        if (ips[k] == nullptr) [[unlikely]]
+            CheckRecords(list);
+        const IPInfo& ip = *ips[k];
+        if (ip.IP6().empty()) {
+            out.Line(kAddress, driver, kInet, ip.IP4(), kNetmask, ip.NetMask(), kAdd);
+        } else {
+            char digits[3];
+            out.Line(kAddress, driver, kInet6, ip.IP6(), kPrefixlen, Decimal(ip.Prefix(), digits),
+                     kAdd);
+        }
     }
-    out.Put(" add");
-    out.End();
 }
 
 // The whole script, in the writer's order.
 template <typename Sink>
 void Generate(const EthList& list, Sink& out) {
-    Line(out, kHeader);
-    std::size_t size = 16;
-    for (const auto& eth : list) size += 1 + eth->strDriver.size();
-    out.Begin(size);
-    out.Put("istack.rta -i");
+    out.Line(kHeader);
+    std::string names;
+    for (const auto& eth : list) names.append(" ").append(eth->strDriver);
+    out.Line(kInterfaceList, names);
+    out.Line(std::string_view("sysctl.rta -q -f /etc/sysctl0.cfg"));
+    out.Line(std::string_view("sysctl.rta -q -f /etc/sysctl.cfg"));
+    for (const auto& eth : list) AddressLines(out, list, *eth);
+    out.Line(kNotice1);
+    out.Line(kNotice2);
+    out.Line(std::string_view("# end inetdiag"));
+    out.Line(std::string_view());
+    out.Line(std::string_view("ifconfig.rta lo0 inet 127.0.0.1 netmask 255.0.0.0"));
+    out.Line(std::string_view("ifconfig.rta lo0 inet6 fe80::1 prefixlen 64"));
     for (const auto& eth : list) {
-        out.Put(" ");
-        out.Put(eth->strDriver);
-    }
-    out.End();
-    Line(out, "sysctl.rta -q -f /etc/sysctl0.cfg");
-    Line(out, "sysctl.rta -q -f /etc/sysctl.cfg");
-    for (const auto& eth : list) {
-        for (const auto& ip : eth->IPs) AddressLine(out, *eth, *ip);
-    }
-    Line(out, kNotice1);
-    Line(out, kNotice2);
-    Line(out, "# end inetdiag");
-    Line(out, "");
-    Line(out, "ifconfig.rta lo0 inet 127.0.0.1 netmask 255.0.0.0");
-    Line(out, "ifconfig.rta lo0 inet6 fe80::1 prefixlen 64");
-    for (const auto& eth : list) {
-        if (!eth->blDHCP) continue;
-        out.Begin(2 * eth->strDriver.size() + 32);
-        out.Put("dhclient.rta -c /etc/");
-        out.Put(eth->strDriver);
-        out.Put(".dhc ");
-        out.Put(eth->strDriver);
-        out.End();
+        if (eth->blDHCP) out.Line(kDhcp, eth->strDriver, kDhc, eth->strDriver);
     }
     for (const auto& eth : list) {
-        out.Begin(eth->RouteV4().size() + 32);
-        out.Put("route.rta -q add default ");
-        if (eth->RouteV4() != "0.0.0.0") out.Put(eth->RouteV4());
-        out.End();
+        const std::string_view route =
+            eth->RouteV4() == kNoRoute ? std::string_view() : std::string_view(eth->RouteV4());
+        out.Line(kRoute, route);
     }
 }
 
 }  // namespace
 
+void CheckRecords(const EthList& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const EthInfo* eth = list[i].get();
+        if (eth == nullptr) Fail(AtInterface(i, nullptr), kNullRecord);
+        for (std::size_t k = 0; k < eth->IPs.size(); ++k) {
+            if (eth->IPs[k] == nullptr) Fail(AtAddress(i, *eth, k), kNullRecord);
+        }
+    }
+}
+
 std::size_t ScriptLineCount(const EthList& list) {
     std::size_t lines = 10 + list.size();
-    for (const auto& eth : list) lines += eth->IPs.size() + (eth->blDHCP ? 1 : 0);
+    for (const auto& eth : list) {
+        // A null interface is reported here, a null address as the script
+        // is made.
+        if (eth == nullptr) [[unlikely]]
+            CheckRecords(list);
+        lines += eth->IPs.size() + (eth->blDHCP ? 1 : 0);
+    }
     return lines;
 }
 
@@ -171,17 +255,17 @@ std::vector<std::string> ScriptLines(const EthList& list) {
     return lines;
 }
 
-std::string ScriptBytes(const EthList& list, bool* ascii) {
+ScriptText MakeScript(const EthList& list) {
     // Lines average well under 64 bytes; a longer script grows the buffer a
     // few times, which costs less than measuring every line first.
     TextSink out(64 * ScriptLineCount(list));
     Generate(list, out);
-    std::string text = out.Take();
+    ScriptText script = out.Take();
     // ASCII encodes to itself; only other text needs the code page.
-    const bool plain = IsAscii(text);
-    if (ascii != nullptr) *ascii = plain;
-    if (plain) return text;
-    return env::Utf8ToAnsi(text);
+    if (!script.ascii) script.bytes = ByteBuffer(env::Utf8ToAnsi(script.bytes.view()));
+    return script;
 }
+
+std::string ScriptBytes(const EthList& list) { return std::string(MakeScript(list).bytes.view()); }
 
 }  // namespace Linkplan::detail

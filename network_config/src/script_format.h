@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Linkplan/net_cfg.h"
+#include "byte_buffer.h"
 
 namespace Linkplan::detail {
 
@@ -20,13 +21,28 @@ LineKind Recognise(std::string_view line);
 
 using EthList = std::vector<std::shared_ptr<EthInfo>>;
 
+// Raises Error, naming the first, for a null record in the list: an
+// interface, or an address of one. Making the script raises it too.
+void CheckRecords(const EthList& list);
+
 // The whole script for a model, in the writer's order: as lines, and as the
 // file's bytes (every line followed by CR LF, in the ANSI code page), which
 // are the same as LinesToAnsiBytes(ScriptLines(list)) built without a string
 // per line.
 std::vector<std::string> ScriptLines(const EthList& list);
-// With ascii, also tells whether the text was all ASCII before encoding.
-std::string ScriptBytes(const EthList& list, bool* ascii = nullptr);
+std::string ScriptBytes(const EthList& list);
+
+// The script's bytes with what the writer needs to know of its text, learnt
+// while it was made.
+struct ScriptText {
+    ByteBuffer bytes;
+    // The text was all ASCII, so the bytes are the text itself.
+    bool ascii = true;
+    // No value put a byte below 0x0E in the text (CR, LF and NUL among them):
+    // only the line ends did.
+    bool clean = true;
+};
+ScriptText MakeScript(const EthList& list);
 
 // The number of lines the script of a model has.
 std::size_t ScriptLineCount(const EthList& list);

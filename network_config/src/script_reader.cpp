@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "address_pool.h"
 #include "driver_index.h"
 #include "messages.h"
 #include "model_access.h"
@@ -62,6 +63,8 @@ class ScriptParser {
         const std::size_t need = list_.size() + pieces_.size();
         if (need > list_.capacity()) list_.reserve(std::max(need, 2 * list_.capacity()));
         byDriver_.Reserve(need);
+        // Adding may move the index's entries.
+        lastNamed_ = nullptr;
         for (const std::string_view piece : pieces_) {
             if (PrefixMatch(piece, "istack.rta") || PrefixMatch(piece, "-i")) continue;
             auto eth = ModelAccess::NewEth(std::string(piece), names_.get());
@@ -77,7 +80,7 @@ class ScriptParser {
         if (list_.empty()) return;
         Cut(line, 6);
         const std::string_view driver = Need(1, "address line has no driver name (piece 1)");
-        const DriverIndex<EthInfo*>::Entry* named = byDriver_.Find(driver);
+        const DriverIndex<EthInfo*>::Entry* named = Named(driver);
         if (named == nullptr || driver == "lo0") return;
         const std::string_view family = Need(2, "address line has no family word (piece 2)");
         std::shared_ptr<IPInfo> proto;
@@ -88,11 +91,13 @@ class ScriptParser {
             const auto prefix = ParseByte(text);
             if (!prefix)
                 Fail("IPv6 prefix length " + Quote(text) + " is not a number from 0 to 255");
-            proto = std::make_shared<IPInfo>(std::string(address), *prefix);
+            proto = pool_.Make(std::string(), *prefix);
+            ModelAccess::SetV6(*proto, address);
         } else if (family == "inet") {
             const std::string_view address = Need(3, "IPv4 address line has no address (piece 3)");
             const std::string_view mask = Need(5, "IPv4 address line has no net mask (piece 5)");
-            proto = std::make_shared<IPInfo>(std::string(address), std::string(mask));
+            proto = pool_.Make();
+            ModelAccess::SetV4(*proto, address, mask);
         } else {
             return;
         }
@@ -101,9 +106,9 @@ class ScriptParser {
         if (named->more.empty()) {
             AddAddress(*named->first, std::move(proto));
         } else {
-            AddAddress(*named->first, std::make_shared<IPInfo>(*proto));
+            AddAddress(*named->first, pool_.Make(*proto));
             for (std::size_t k = 0; k + 1 < named->more.size(); ++k)
-                AddAddress(*named->more[k], std::make_shared<IPInfo>(*proto));
+                AddAddress(*named->more[k], pool_.Make(*proto));
             AddAddress(*named->more.back(), std::move(proto));
         }
         took_ = true;
@@ -121,7 +126,7 @@ class ScriptParser {
         const std::string_view option = Need(1, "DHCP client line has no option (piece 1)");
         if (!PrefixMatch(option, "-c") || list_.empty()) return;
         const std::string_view driver = Need(3, "DHCP client line has no driver name (piece 3)");
-        if (const DriverIndex<EthInfo*>::Entry* named = byDriver_.Find(driver)) {
+        if (const DriverIndex<EthInfo*>::Entry* named = Named(driver)) {
             named->first->blDHCP = true;
             took_ = true;
         }
@@ -143,6 +148,15 @@ class ScriptParser {
         gatewaySet_ = !gateway.empty();
     }
 
+    // The interfaces of a driver name; the address lines of one interface
+    // mostly follow each other, so the last one found is tried first.
+    const DriverIndex<EthInfo*>::Entry* Named(std::string_view driver) {
+        if (lastNamed_ != nullptr && SameText(driver, lastNamed_->name)) return lastNamed_;
+        const DriverIndex<EthInfo*>::Entry* named = byDriver_.Find(driver);
+        if (named != nullptr) lastNamed_ = named;
+        return named;
+    }
+
     EthList& list_;
     const std::string& source_;
     std::size_t number_ = 0;
@@ -150,9 +164,45 @@ class ScriptParser {
     std::string_view first_[6];
     std::size_t cut_ = 0;
     DriverIndex<EthInfo*> byDriver_;
+    const DriverIndex<EthInfo*>::Entry* lastNamed_ = nullptr;
+    AddressPool pool_;
     LazyNames names_;
     bool gatewaySet_ = false;
     bool took_ = false;
+};
+
+}  // namespace
+
+namespace {
+
+// Stores lines into a vector in place of what it held: the strings already
+// there take the new lines in their own storage, so that reading a node
+// again allocates for no line that fits where the last read had one. What
+// was not stored again is dropped at the end, also when an error ends it.
+class LineStore {
+  public:
+    explicit LineStore(std::vector<std::string>& lines) : lines_(lines) {}
+    LineStore(const LineStore&) = delete;
+    LineStore& operator=(const LineStore&) = delete;
+    ~LineStore() {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(stored_), lines_.end());
+    }
+
+    void Reserve(std::size_t count) {
+        if (count > lines_.capacity()) lines_.reserve(count);
+    }
+    void Put(std::string_view line) {
+        if (stored_ < lines_.size()) {
+            lines_[stored_].assign(line);
+        } else {
+            lines_.emplace_back(line);
+        }
+        ++stored_;
+    }
+
+  private:
+    std::vector<std::string>& lines_;
+    std::size_t stored_ = 0;
 };
 
 }  // namespace
@@ -161,22 +211,25 @@ void ParseScriptText(std::string_view text, EthList& list, const std::string& so
                      std::vector<std::string>* lines) {
     ScriptParser parser(list, source);
     std::size_t number = 0;
+    if (lines == nullptr) {
+        ForEachLine(text, [&](std::string_view line) { parser.Line(line, ++number); });
+        return;
+    }
+    LineStore store(*lines);
     // Lines average well over 32 bytes: room for all of them at once mostly.
-    if (lines != nullptr) lines->reserve(lines->size() + text.size() / 32 + 1);
+    store.Reserve(text.size() / 32 + 1);
     try {
         ForEachLine(text, [&](std::string_view line) {
-            if (lines != nullptr) lines->emplace_back(line);
+            store.Put(line);
             parser.Line(line, ++number);
         });
     } catch (...) {
         // Every line is kept, also those after the one that stopped the
         // reader (an Error, or memory running out in the parse).
-        if (lines != nullptr) {
-            std::size_t seen = 0;
-            ForEachLine(text, [&](std::string_view line) {
-                if (++seen > number) lines->emplace_back(line);
-            });
-        }
+        std::size_t seen = 0;
+        ForEachLine(text, [&](std::string_view line) {
+            if (++seen > number) store.Put(line);
+        });
         throw;
     }
 }

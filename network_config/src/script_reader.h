@@ -14,8 +14,9 @@ namespace Linkplan::detail {
 // piece it needs; what was collected before that line stays in list.
 
 // From the decoded text, each line parsed as it is cut, in place. With lines,
-// also appends every line of the text to it as a string, all of them also
-// when Error stops the parse.
+// also makes lines hold every line of the text as a string, all of them also
+// when Error stops the parse, in place of what it held: its strings take the
+// new lines in their own storage where it is large enough.
 void ParseScriptText(std::string_view text, EthList& list, const std::string& source,
                      std::vector<std::string>* lines = nullptr);
 

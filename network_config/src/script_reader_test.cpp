@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "testing/describe.h"
 #include "testing/platform.h"
 #include "testing/temp_node.h"
@@ -192,6 +197,91 @@ TEST(ReadScript, ManyInterfacesFindTheirAddresses) {
         ASSERT_EQ(list[i]->IPs.size(), 1u) << i;
         EXPECT_EQ(list[i]->strDriver, "n" + std::to_string(i));
         EXPECT_EQ(list[i]->IPs[0]->IP4(), "10.0.0." + std::to_string(i));
+    }
+}
+
+// The records of a read share their storage in blocks: each is still a record
+// of its own, held or dropped alone, and one kept outlives the model, the
+// others of its block and the thread that read it.
+TEST(ReadScript, AddressRecordsLiveOnWhereverTheyAreHeld) {
+    std::string text = "istack.rta -i a b b\r\n";
+    for (int k = 0; k < 600; ++k) {
+        const std::string driver = k % 3 == 0 ? "b" : "a";
+        if (k % 2 == 0) {
+            text += "ifconfig.rta " + driver + " inet 10.0." + std::to_string(k / 256) + "." +
+                    std::to_string(k % 256) + " netmask 255.255.255.0 add\r\n";
+        } else {
+            text += "ifconfig.rta " + driver + " inet6 fd00::" + std::to_string(k) +
+                    " prefixlen 64 add\r\n";
+        }
+    }
+    TempNode node;
+    node.Put("netload.cfg", text);
+    ASSERT_TRUE(node.Read());
+    const auto& list = *node.cfg.liaEth;
+    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list[0]->IPs.size(), 400u);
+    ASSERT_EQ(list[1]->IPs.size(), 200u);
+    // The two interfaces of one name have records of their own.
+    EXPECT_NE(list[1]->IPs[0], list[2]->IPs[0]);
+    list[1]->IPs[0]->IP4("changed");
+    EXPECT_EQ(list[2]->IPs[0]->IP4(), "10.0.0.0");
+
+    std::vector<std::shared_ptr<IPInfo>> kept;
+    std::vector<std::string> expected;
+    for (std::size_t k = 0; k < 400; k += 37) {
+        kept.push_back(list[0]->IPs[k]);
+        expected.push_back(list[0]->IPs[k]->IP6().empty() ? list[0]->IPs[k]->IP4()
+                                                          : list[0]->IPs[k]->IP6());
+    }
+    kept.push_back(list[2]->IPs.back());
+    expected.push_back(list[2]->IPs.back()->IP6());
+    node.Put("netload.cfg", "istack.rta -i c\r\nifconfig.rta c inet 10.9.9.9 netmask m add\r\n");
+    ASSERT_TRUE(node.Read());
+    node.cfg.liaEth.reset();
+    for (const auto& ip : kept) EXPECT_EQ(ip.use_count(), 1);
+    // Half of them let go by another thread, the rest here.
+    std::vector<std::shared_ptr<IPInfo>> there(kept.begin(), kept.begin() + 6);
+    std::thread([held = std::move(there)]() mutable { held.clear(); }).join();
+    for (std::size_t i = 6; i < kept.size(); ++i) {
+        const IPInfo& ip = *kept[i];
+        EXPECT_EQ(ip.IP6().empty() ? ip.IP4() : ip.IP6(), expected[i]) << i;
+    }
+}
+
+// A second read stores its lines in the strings of the first: whatever the
+// two scripts hold, aryNetload holds the lines of the second and nothing
+// else, also when the second raises Error.
+TEST(ReadScript, ReadingAgainHoldsExactlyTheNewLines) {
+    const std::vector<std::string> shortLines = {"istack.rta -i a", "# x"};
+    const std::vector<std::string> longLines = {
+        "istack.rta -i a b c d e f g h i j k l m n o p q r s t u v w x y z",
+        "ifconfig.rta a inet 192.0.2.1 netmask 255.255.255.0 add", "", "# a comment line",
+        "route.rta -q add default 192.0.2.254"};
+    const std::vector<std::string> failing = {"istack.rta -i a", "route.rta", "# after the error",
+                                              "istack.rta -i b"};
+    struct Case {
+        std::vector<std::string> first, second;
+        bool error;
+    } cases[] = {
+        {shortLines, longLines, false}, {longLines, shortLines, false},
+        {longLines, longLines, false},  {longLines, failing, true},
+        {failing, {}, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        TempNode node;
+        node.Put("netload.cfg", CrLf(cases[i].first));
+        try {
+            node.Read();
+        } catch (const Error&) {
+        }
+        node.Put("netload.cfg", CrLf(cases[i].second));
+        if (cases[i].error) {
+            EXPECT_THROW(node.Read(), Error) << i;
+        } else {
+            EXPECT_TRUE(node.Read()) << i;
+        }
+        EXPECT_EQ(*node.cfg.aryNetload, cases[i].second) << i;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "text_rules.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 
 #include "env.h"
@@ -17,9 +17,8 @@ bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 namespace {
 
 // Calls piece(view) for each piece of text cut at sep, in order, until it
-// returns false. Eight bytes at a time on little-endian machines, where the
-// lowest mark is the first byte in memory; pieces are short, so a search call
-// per piece would cost more than the scan.
+// returns false. Sixteen bytes at a time (Block16): pieces are short, so a
+// search call per piece would cost more than the scan.
 template <typename Piece>
 void ForEachPiece(std::string_view text, char sep, Piece&& piece) {
     const char* const data = text.data();
@@ -31,13 +30,9 @@ void ForEachPiece(std::string_view text, char sep, Piece&& piece) {
         return more;
     };
     std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, data + i, sizeof word);
-            for (std::uint64_t marks = MatchingBytes(word, sep); marks != 0; marks &= marks - 1) {
-                if (!cut(i + static_cast<std::size_t>(std::countr_zero(marks) / 8))) return;
-            }
+    for (; i + 16 <= n; i += 16) {
+        for (unsigned marks = Block16(data + i).Equal(sep); marks != 0; marks &= marks - 1) {
+            if (!cut(i + FirstMark(marks))) return;
         }
     }
     for (; i < n; ++i) {
@@ -105,6 +100,26 @@ std::string DecodeText(std::string_view bytes, Fallback fallback) {
     if (starts("\xFE\xFF"sv)) return Utf16ToUtf8(bytes.substr(2), Endian::kBig);
     if (fallback == Fallback::kUtf8ElseAnsi && IsValidUtf8(bytes)) return std::string(bytes);
     return env::AnsiToUtf8(bytes);
+}
+
+void ByteCensus::Add(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t n = text.size();
+    unsigned char high = 0;
+    while (n > 0) {
+        // Counted in blocks that a counter of one byte holds, so that the
+        // compiler turns the loop into vector instructions.
+        const std::size_t block = std::min<std::size_t>(n, 255);
+        unsigned char count = 0;
+        for (std::size_t i = 0; i < block; ++i) {
+            count = static_cast<unsigned char>(count + (bytes[i] < 0x0E ? 1 : 0));
+            high = static_cast<unsigned char>(high | bytes[i]);
+        }
+        low += count;
+        bytes += block;
+        n -= block;
+    }
+    ascii = ascii && (high & 0x80) == 0;
 }
 
 void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {

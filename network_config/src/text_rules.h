@@ -4,13 +4,14 @@
 // plain ==), splitting at one character, decoding a file's bytes into lines and encoding
 // lines into a file's bytes.
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "byte_masks.h"
 
 namespace Linkplan::detail {
 
@@ -28,6 +29,29 @@ inline bool PrefixMatch(std::string_view text, std::string_view word) {
         const char la = (a >= 'A' && a <= 'Z') ? static_cast<char>(a | 0x20) : a;
         const char lb = (b >= 'A' && b <= 'Z') ? static_cast<char>(b | 0x20) : b;
         if (la != lb) return false;
+    }
+    return true;
+}
+
+// Whether two texts are equal: those of up to 16 bytes, such as driver names,
+// compared a word or two at a time without a call.
+inline bool SameText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n > 16) return a == b;
+    auto same = [&](auto word) {
+        constexpr std::size_t k = sizeof word;
+        decltype(word) a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+        std::memcpy(&a1, a.data(), k);
+        std::memcpy(&a2, a.data() + n - k, k);
+        std::memcpy(&b1, b.data(), k);
+        std::memcpy(&b2, b.data() + n - k, k);
+        return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+    };
+    if (n >= 8) return same(std::uint64_t{0});
+    if (n >= 4) return same(std::uint32_t{0});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return false;
     }
     return true;
 }
@@ -55,30 +79,21 @@ enum class Fallback {
 // UTF-32 LE/BE selects its encoding and is dropped; otherwise the fallback.
 std::string DecodeText(std::string_view bytes, Fallback fallback);
 
-// The bytes of word equal to c, each marked by its high bit: XOR turns them
-// into zero bytes, and a byte is zero exactly when neither its low seven bits
-// carried into the high bit nor the high bit was set.
-inline std::uint64_t MatchingBytes(std::uint64_t word, char c) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    word ^= kOnes * static_cast<unsigned char>(c);
-    return ~(((word & kLow7) + kLow7) | word | kLow7);
-}
+// What a scan of text tells, added up chunk by chunk: how many of its bytes
+// are below 0x0E (CR, LF and NUL among them, also a tab), and whether it is
+// all ASCII.
+struct ByteCensus {
+    std::size_t low = 0;
+    bool ascii = true;
 
-// The bytes of word below n (n at most 0x80), each marked by its high bit:
-// adding 0x80 - n to the low seven bits sets the high bit exactly for those
-// at or above n, and a byte with its own high bit set is never below.
-inline std::uint64_t BytesBelow(std::uint64_t word, unsigned char n) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    return ~(((word & kLow7) + kOnes * static_cast<unsigned char>(0x80 - n)) | word) & kHigh;
-}
+    void Add(std::string_view text);
+};
 
 // Calls line(view) for each line of decoded text, in order, the views into
 // the text: CR LF, LF and CR end a line, a line end at the very end adds no
-// empty line, an empty text gives no lines. One pass, eight bytes at a time:
-// lines are short, so a search call per line would cost more than the scan.
+// empty line, an empty text gives no lines. One pass, sixteen bytes at a time
+// (Block16): lines are short, so a search call per line would cost more than
+// the scan.
 template <typename Line>
 void ForEachLine(std::string_view text, Line&& line) {
     const char* const data = text.data();
@@ -90,16 +105,13 @@ void ForEachLine(std::string_view text, Line&& line) {
         if (data[at] == '\r' && start < n && data[start] == '\n') ++start;
     };
     std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, data + i, sizeof word);
-            // LF and CR are the bytes below 0x0E that matter: one test for
-            // both, and the few others (a tab) are passed over below.
-            for (std::uint64_t marks = BytesBelow(word, 0x0E); marks != 0; marks &= marks - 1) {
-                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marks) / 8);
-                if ((data[at] == '\n' || data[at] == '\r') && at >= start) endAt(at);
-            }
+    for (; i + 16 <= n; i += 16) {
+        const Block16 block(data + i);
+        for (unsigned marks = block.Equal('\n') | block.Equal('\r'); marks != 0;
+             marks &= marks - 1) {
+            // The LF of a CR LF was taken with its CR.
+            const std::size_t at = i + FirstMark(marks);
+            if (at >= start) endAt(at);
         }
     }
     for (; i < n; ++i) {

@@ -38,11 +38,52 @@ TEST(TextRules, SplitKeepsEveryEmptyPiece) {
     EXPECT_EQ(Split("abc", ':'), (Pieces{"abc"}));
 }
 
-// Split and the line cutter look at eight bytes at a time: separators at
-// every place within and across those words, in texts longer than one word,
+// Both forms of the sixteen-byte blocks of the scans mark exactly the bytes
+// of a plain comparison, for every byte value at every place.
+TEST(TextRules, BlocksMarkEveryMatchingByte) {
+    auto check = [](const auto& block, const char* bytes, char c, const std::string& what) {
+        unsigned equal = 0;
+        unsigned high = 0;
+        for (unsigned k = 0; k < 16; ++k) {
+            equal |= (bytes[k] == c ? 1u : 0u) << k;
+            high |= (static_cast<unsigned char>(bytes[k]) >= 0x80 ? 1u : 0u) << k;
+        }
+        EXPECT_EQ(block.Equal(c), equal) << what;
+        EXPECT_EQ(block.High(), high) << what;
+    };
+    for (int v = 0; v < 256; ++v) {
+        for (std::size_t k = 0; k < 16; ++k) {
+            char bytes[16];
+            for (std::size_t i = 0; i < 16; ++i) bytes[i] = static_cast<char>('a' + i * 13 % 26);
+            bytes[k] = static_cast<char>(v);
+            for (const int c : {v, v ^ 1, v ^ 0x80, int{'a'}}) {
+                const std::string what = "byte " + std::to_string(v) + " at " + std::to_string(k) +
+                                         ", c " + std::to_string(c);
+                check(WordsBlock16(bytes), bytes, static_cast<char>(c), what);
+                check(Block16(bytes), bytes, static_cast<char>(c), what);
+            }
+        }
+    }
+}
+
+TEST(TextRules, SameTextComparesEveryByteOfEveryLength) {
+    for (std::size_t n = 0; n <= 24; ++n) {
+        const std::string a(n, 'e');
+        EXPECT_TRUE(SameText(a, std::string(n, 'e'))) << n;
+        EXPECT_FALSE(SameText(a, std::string(n + 1, 'e'))) << n;
+        for (std::size_t k = 0; k < n; ++k) {
+            std::string b = a;
+            b[k] = 'f';
+            EXPECT_FALSE(SameText(a, b)) << n << " " << k;
+        }
+    }
+}
+
+// Split and the line cutter look at sixteen bytes at a time: separators at
+// every place within and across those blocks, in texts longer than one block,
 // give the pieces of a plain scan.
 TEST(TextRules, SplitAndLinesFindSeparatorsAtEveryOffset) {
-    for (std::size_t n = 1; n <= 20; ++n) {
+    for (std::size_t n = 1; n <= 40; ++n) {
         for (std::size_t a = 0; a < n; ++a) {
             for (std::size_t b = a; b < n; ++b) {
                 std::string text(n, 'x');
@@ -84,8 +125,8 @@ TEST(TextRules, SplitAndLinesFindSeparatorsAtEveryOffset) {
 // ASCII text skips the code page both ways; one byte above 0x7F anywhere in
 // a longer text still goes through it.
 TEST(TextRules, OneNonAsciiByteAnywhereIsDecodedAndEncoded) {
-    for (std::size_t at = 0; at < 20; ++at) {
-        std::string bytes(20, 'a');
+    for (std::size_t at = 0; at < 40; ++at) {
+        std::string bytes(40, 'a');
         bytes[at] = '\xE9';
         std::string text = bytes;
         text.replace(at, 1, "\xC3\xA9");

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "byte_masks.h"
+
 namespace Linkplan::detail {
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -65,15 +67,12 @@ char32_t NextUtf8(std::string_view text, std::size_t& i) {
 }
 
 std::size_t AsciiPrefix(std::string_view bytes) {
-    // Eight bytes at a time: scripts are almost all ASCII.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    // Sixteen bytes at a time: scripts are almost all ASCII.
     const char* const data = bytes.data();
     const std::size_t n = bytes.size();
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, data + i, sizeof word);
-        if ((word & kHighBits) != 0) break;
+    for (; i + 16 <= n; i += 16) {
+        if (const unsigned high = Block16(data + i).High(); high != 0) return i + FirstMark(high);
     }
     while (i < n && static_cast<unsigned char>(data[i]) < 0x80) ++i;
     return i;

@@ -1,9 +1,5 @@
 #include "write_plan.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
 #include "dhcp_file.h"
 #include "env.h"
 #include "host_files.h"
@@ -76,32 +72,6 @@ void CheckValues(const EthList& list, bool namesWritten) {
     }
 }
 
-// Whether the script's bytes hold no line break or NUL of a value: exactly
-// the CR and LF of its lines' ends, and no NUL. One pass over the bytes
-// instead of one over every value: the values are looked at one by one only
-// when this finds something.
-bool CleanScript(std::string_view bytes, std::size_t lines) {
-    const char* const data = bytes.data();
-    const std::size_t n = bytes.size();
-    std::size_t cr = 0;
-    std::size_t lf = 0;
-    std::size_t nul = 0;
-    auto count = [&](char c) {
-        cr += c == '\r' ? 1 : 0;
-        lf += c == '\n' ? 1 : 0;
-        nul += c == '\0' ? 1 : 0;
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, data + i, sizeof word);
-        for (std::uint64_t marks = BytesBelow(word, 0x0E); marks != 0; marks &= marks - 1)
-            count(data[i + static_cast<std::size_t>(std::countr_zero(marks) / 8)]);
-    }
-    for (; i < n; ++i) count(data[i]);
-    return cr == lines && lf == lines && nul == 0;
-}
-
 // A driver name that would place its DHCP client file outside the etc
 // directory.
 bool LeavesDirectory(std::string_view driver) {
@@ -110,32 +80,21 @@ bool LeavesDirectory(std::string_view driver) {
 
 }  // namespace
 
-void CheckRecords(const EthList& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const EthInfo* eth = list[i].get();
-        if (eth == nullptr) Fail(AtInterface(i, nullptr), kNullRecord);
-        for (std::size_t k = 0; k < eth->IPs.size(); ++k) {
-            if (eth->IPs[k] == nullptr) Fail(AtAddress(i, *eth, k), kNullRecord);
-        }
-    }
-}
-
 std::vector<WriteStep> PlanWrite(const NetCfg& cfg, const NodePaths& paths) {
     if (!cfg.liaEth) {
         Fail("liaEth",
              "there is no interface list; read the node or apply parameters before writing");
     }
     const EthList& list = *cfg.liaEth;
-    CheckRecords(list);
     const bool namesWritten =
         !list.empty() && ModelAccess::Sysctl0Unread(cfg) != paths.File("sysctl0.cfg");
     // The script holds every value checked but the names of sysctl0.cfg; a
     // script that is all ASCII holds no driver name outside the code page.
-    bool ascii = false;
-    std::string script = ScriptBytes(list, &ascii);
-    const bool clean = CleanScript(script, ScriptLineCount(list));
+    // Its making tells both, so the values are looked at one by one only
+    // when it finds something; it also raises Error for a null record.
+    ScriptText script = MakeScript(list);
     const EthInfo* first = list.empty() ? nullptr : list.front().get();
-    if (!clean || !ascii ||
+    if (!script.clean || !script.ascii ||
         (namesWritten && (BreaksLine(first->strHost) || BreaksLine(first->strDomain))))
         CheckValues(list, namesWritten);
 
@@ -143,7 +102,7 @@ std::vector<WriteStep> PlanWrite(const NetCfg& cfg, const NodePaths& paths) {
     std::size_t dhcp = 0;
     for (const auto& eth : list) dhcp += eth->blDHCP ? 1 : 0;
     steps.reserve(dhcp + 3);
-    auto step = [&](std::string name, std::string bytes, std::string refusal) {
+    auto step = [&](std::string name, ByteBuffer bytes, std::string refusal) {
         steps.push_back({std::move(name), std::move(bytes), nullptr, std::move(refusal)});
     };
     for (const auto& eth : list) {
@@ -162,14 +121,14 @@ std::vector<WriteStep> PlanWrite(const NetCfg& cfg, const NodePaths& paths) {
     // A sysctl0.cfg that the read found but could not read holds names that
     // this model does not know: it is left as it is.
     if (namesWritten) {
-        step("sysctl0.cfg", Sysctl0Bytes(*list.front()), {});
+        step("sysctl0.cfg", ByteBuffer(Sysctl0Bytes(*list.front())), {});
     } else if (!list.empty()) {
         step("sysctl0.cfg", {},
              "it could not be read when the node was read, so the host and domain name it holds "
              "are not known");
     }
     steps.push_back({"sysctl.cfg", {}, &SysctlBytes(), {}});
-    step(cfg.strNet7CfgFile, std::move(script), {});
+    step(cfg.strNet7CfgFile, std::move(script.bytes), {});
     return steps;
 }
 

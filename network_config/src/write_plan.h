@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Linkplan/net_cfg.h"
+#include "byte_buffer.h"
 #include "node_paths.h"
 #include "script_format.h"
 
@@ -19,16 +20,14 @@ namespace Linkplan::detail {
 // interface are shared, not copied.
 struct WriteStep {
     std::string name;
-    std::string owned;                    // bytes made for this write
+    ByteBuffer owned;                     // bytes made for this write
     const std::string* shared = nullptr;  // or bytes made once
     std::string refusal;
 
-    std::string_view bytes() const { return shared != nullptr ? *shared : owned; }
+    std::string_view bytes() const {
+        return shared != nullptr ? std::string_view(*shared) : owned.view();
+    }
 };
-
-// Raises Error for a null record in the list: an interface, or an address of
-// one.
-void CheckRecords(const EthList& list);
 
 // Checks the model and plans the write: the DHCP client files, sysctl0.cfg,
 // sysctl.cfg, and netload.cfg last. Raises Error, naming the record and the

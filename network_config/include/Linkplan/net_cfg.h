@@ -65,6 +65,9 @@ class LINKPLAN_EXPORT IPInfo {
     std::uint8_t byPrefix = 0;
     /// Storage of `NetMask()`.
     std::string strNetMask;
+
+  private:
+    friend struct detail::ModelAccess;
 };
 
 /// One Ethernet interface of a node, identified by its driver name.
@@ -172,6 +175,9 @@ class LINKPLAN_EXPORT NetCfg {
 
     /// Reads the node's netload.cfg into `aryNetload` and a new `liaEth`, then
     /// the host and domain name of the first interface from sysctl0.cfg.
+    /// The address records of one read share their memory in blocks of about
+    /// a hundred; a block is freed with the last of its records, so a record
+    /// kept alone keeps its block.
     /// Returns false, with one debug line and the model unchanged, when the
     /// file cannot be read. Raises `Error` for a recognised line that lacks a
     /// piece or has a bad prefix length; the lines and interfaces collected
