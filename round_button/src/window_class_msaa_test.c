@@ -9,6 +9,7 @@
    each that does not; the exit status is 1 when any failed. */
 #define COBJMACROS
 #include <windows.h>
+/* after windows.h */
 #include <oleacc.h>
 
 #include <stdarg.h>
@@ -92,8 +93,8 @@ static void CALLBACK hook(HWINEVENTHOOK handle, DWORD event, HWND hwnd, LONG obj
         IAccessible* focused = NULL;
         VARIANT id;
         VariantInit(&id);
-        if (SUCCEEDED(AccessibleObjectFromEvent(hwnd, (DWORD)object, (DWORD)child, &focused,
-                                                &id))) {
+        if (SUCCEEDED(
+                AccessibleObjectFromEvent(hwnd, (DWORD)object, (DWORD)child, &focused, &id))) {
             VARIANT role;
             BSTR text = NULL;
             VariantInit(&role);
@@ -245,8 +246,7 @@ static void check_place(HWND host, IAccessible* save) {
           "the location is the window rectangle", "%ld,%ld %ldx%ld", left, top, width, height);
     VariantInit(&hit);
     IAccessible_accHitTest(save, rect.left + kSize / 2, rect.top + kSize / 2, &hit);
-    check(hit.vt == VT_I4 && hit.lVal == CHILDID_SELF, "the centre is the button", "vt %d",
-          hit.vt);
+    check(hit.vt == VT_I4 && hit.lVal == CHILDID_SELF, "the centre is the button", "vt %d", hit.vt);
     IAccessible_accHitTest(save, rect.left + 2, rect.top + 2, &hit);
     check(hit.vt == VT_EMPTY, "a corner outside the ellipse is not", "vt %d", hit.vt);
     if (SUCCEEDED(IAccessible_get_accParent(save, &parent)) && parent != NULL) {
