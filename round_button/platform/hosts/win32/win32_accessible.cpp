@@ -12,12 +12,6 @@
 namespace Quillon::Platform {
 namespace {
 
-// IID_IAccessible, {618736E0-3C3D-11CF-810C-00AA00389B71}. The symbol of
-// mingw-w64's import library of oleacc resolves to a thunk's bytes, not to
-// the GUID.
-constexpr GUID kIidAccessible = {
-    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-
 // Runs body, which gives the call's result; no exception goes back to the
 // client.
 template <class Body>

@@ -16,6 +16,12 @@ namespace Quillon::Platform {
 
 class Win32AccessibleObject;
 
+// IID_IAccessible, {618736E0-3C3D-11CF-810C-00AA00389B71}. The symbol of
+// mingw-w64's import library of oleacc resolves to a thunk's bytes, not to
+// the GUID.
+inline constexpr GUID kIidAccessible = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 // The accessible object of one control's window: made on the first request
 // and let go when the control leaves the window or the window goes. A
 // client may hold the object longer; its calls then fail with
