@@ -327,7 +327,9 @@ Win32Accessible::~Win32Accessible() { Disconnect(); }
 bool Win32Accessible::Answer(HWND hwnd, Control& control, WPARAM wParam, LPARAM lParam,
                              LRESULT& result) {
     // The object id is a DWORD, sign-extended or not by the sender.
-    if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return false;
+    if (disconnected_ || static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) {
+        return false;
+    }
     if (object_ == nullptr) {
         object_ = new (std::nothrow) Win32AccessibleObject(hwnd, control);
         if (object_ == nullptr) return false;
@@ -341,6 +343,7 @@ bool Win32Accessible::Answer(HWND hwnd, Control& control, WPARAM wParam, LPARAM 
 }
 
 void Win32Accessible::Disconnect() {
+    disconnected_ = true;
     if (object_ == nullptr) return;
     object_->Disconnect();
     object_->Release();

@@ -40,11 +40,12 @@ class Win32Accessible {
     // system's proxies) then answers.
     bool Answer(HWND hwnd, Control& control, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // The control leaves the window or the window goes: nothing of the
-    // object reaches either from here.
+    // object reaches either from here, and no new object is handed out.
     void Disconnect();
 
   private:
     Win32AccessibleObject* object_ = nullptr;
+    bool disconnected_ = false;
 };
 
 // Tells WinEvent hooks of a change of the control in hwnd.
