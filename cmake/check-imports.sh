@@ -8,7 +8,7 @@ set -euo pipefail
 objdump="$1"
 shift
 # Windows' own DLLs that the project may use, and the project's DLLs.
-allowed=" kernel32.dll msvcrt.dll advapi32.dll user32.dll gdi32.dll gdiplus.dll "
+allowed=" kernel32.dll msvcrt.dll advapi32.dll user32.dll gdi32.dll gdiplus.dll oleacc.dll oleaut32.dll "
 allowed+=" linkplan.dll sysquell.dll orbkey.dll "
 status=0
 for file in "$@"; do

@@ -16,6 +16,8 @@ struct TwoKeys {
         back.IconNumber(1);  // left arrow
         forward.Size({48, 48});
         forward.IconNumber(0);  // right arrow
+        // A screen reader hears the icons' names, "Back" and "Next";
+        // AccessibleName("...") gives a button another.
         // Click is raised for a press and release of the left button inside
         // the round shape, for Enter, and for Space going up.
         back.Click.Add([this](Quillon::Platform::Control&, const Quillon::Platform::EventArgs&) {

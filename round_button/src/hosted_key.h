@@ -14,6 +14,7 @@ class HostedKey final : public OrbKey {
   public:
     using OrbKey::KeyState;
     using OrbKey::MouseState;
+    using OrbKey::NotifyAccessibleState;
 };
 
 // Answers a property message of round_button_c.h and sets result; false for

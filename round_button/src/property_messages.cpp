@@ -124,6 +124,7 @@ bool AnswerPropertyMessage(HostedKey& key, unsigned message, std::uintptr_t wPar
             if (std::int32_t* state = StateAt(key, wParam); state != nullptr) {
                 *state = static_cast<std::int32_t>(lParam);
                 key.Invalidate();
+                key.NotifyAccessibleState();
                 result = 1;
             }
             return true;

@@ -63,7 +63,15 @@ void StoreAndRepaint(OrbKey& key, T& field, const T& value) {
 }  // namespace
 
 std::int32_t OrbKey::IconNumber() const { return inIconNumber; }
-void OrbKey::IconNumber(std::int32_t NewNumber) { StoreAndRepaint(*this, inIconNumber, NewNumber); }
+void OrbKey::IconNumber(std::int32_t NewNumber) {
+    try {
+        inIconNumber = NewNumber;
+        Invalidate();
+        // The default name says what the icon shows.
+        NotifyAccessibleName();
+    } catch (...) {
+    }
+}
 
 bool OrbKey::DrawFocuse() const { return drawFocuse_; }
 void OrbKey::DrawFocuse(bool NewDrawFocuse) { drawFocuse_ = NewDrawFocuse; }

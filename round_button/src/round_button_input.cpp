@@ -1,5 +1,6 @@
-// Pointer and key state. Each handler stores its state and asks for a repaint
-// under a guard, then hands the notification on to the base button outside it.
+// Pointer and key state. Each handler stores its state, asks for a repaint
+// and tells a change of the pressed look to assistive technology under a
+// guard, then hands the notification on to the base button outside it.
 #include "OrbKey/round_button.h"
 
 namespace Quillon {
@@ -11,6 +12,7 @@ void OrbKey::OnMouseEnter(const Platform::EventArgs& /*e*/) {
     try {
         MouseState = 1;
         Invalidate();
+        NotifyAccessibleState();
     } catch (...) {
     }
 }
@@ -20,6 +22,7 @@ void OrbKey::OnMouseLeave(const Platform::EventArgs& /*e*/) {
     try {
         MouseState = 0;
         Invalidate();
+        NotifyAccessibleState();
     } catch (...) {
     }
 }
@@ -28,6 +31,7 @@ void OrbKey::OnMouseDown(const Platform::MouseEventArgs& mevent) {
     try {
         MouseState = 2;
         Invalidate();
+        NotifyAccessibleState();
     } catch (...) {
     }
     Platform::Button::OnMouseDown(mevent);
@@ -38,6 +42,7 @@ void OrbKey::OnMouseUp(const Platform::MouseEventArgs& mevent) {
         // Against the whole client area, not the ellipse.
         MouseState = ClientRectangle().Contains(mevent.Location()) ? 1 : 0;
         Invalidate();
+        NotifyAccessibleState();
     } catch (...) {
     }
     Platform::Button::OnMouseUp(mevent);
@@ -50,6 +55,7 @@ void OrbKey::OnKeyDown(const Platform::KeyEventArgs& kevent) {
         if (code != Keys::Enter && code != Keys::Space) return;
         KeyState = 1;
         Invalidate();
+        NotifyAccessibleState();
     } catch (...) {
     }
     Platform::Button::OnKeyDown(kevent);
@@ -59,6 +65,7 @@ void OrbKey::OnKeyUp(const Platform::KeyEventArgs& kevent) {
     try {
         KeyState = 0;
         Invalidate();
+        NotifyAccessibleState();
     } catch (...) {
     }
     Platform::Button::OnKeyUp(kevent);

@@ -9,11 +9,14 @@
 
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "c_status.h"
 #include "hosted_key.h"
 #include "hosts/win32/win32_adopted_window.h"
+#include "win32/utf16_win32.h"
 
 namespace Quillon {
 namespace {
@@ -32,6 +35,15 @@ struct ButtonWindow {
     bool destroyed = false;
 };
 
+// The window's text, as a push button's, is its name for assistive
+// technology; empty leaves the name of the icon.
+std::string WindowText(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return Platform::Utf16ToUtf8(text);
+}
+
 // Tells the parent, as a push button does.
 void NotifyClick(HWND hwnd) {
     SendMessageW(GetParent(hwnd), WM_COMMAND,
@@ -44,6 +56,11 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
     result = 0;
     switch (message) {
         case WM_CREATE:
+            try {
+                self.key.AccessibleName(WindowText(self.hwnd));
+            } catch (const std::invalid_argument&) {
+                // Text that is not UTF-16 names nothing: the icon's name stays.
+            }
             self.window = std::make_unique<Platform::Win32AdoptedWindow>(self.hwnd, self.key);
             self.key.Click.Add([hwnd = self.hwnd](Platform::Control&, const Platform::EventArgs&) {
                 NotifyClick(hwnd);
@@ -52,6 +69,21 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
         case BM_CLICK:
             self.key.PerformClick();
             return true;
+        case WM_SETTEXT: {
+            // The text becomes the name; text that is not UTF-16 is refused
+            // and both stay as they were.
+            const auto* text = reinterpret_cast<const wchar_t*>(lParam);
+            std::string name;
+            try {
+                name = text != nullptr ? Platform::Utf16ToUtf8(text) : std::string();
+            } catch (const std::invalid_argument&) {
+                result = FALSE;
+                return true;
+            }
+            result = DefWindowProcW(self.hwnd, message, wParam, lParam);
+            if (result != FALSE) self.key.AccessibleName(std::move(name));
+            return true;
+        }
         default:
             break;
     }

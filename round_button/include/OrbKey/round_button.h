@@ -29,6 +29,12 @@ namespace Quillon {
 ///
 /// A new control is 50 x 50 pixels, shows icon 0, draws no focus ring, has an
 /// icon pen width of 8 and takes its colours from the system colour scheme.
+///
+/// To assistive technology it is a push button whose default action "Press"
+/// clicks it as Space does, Pressed while it shows its pressed look. Its
+/// name (`AccessibleName()`, with `AccessibleDescription()` beside it) is the
+/// one the host sets, else what its icon means: icon 0 "Next", 1 "Back",
+/// 2 "Close", 3 "Save", 4 "Document", 5 "Information", any other none.
 class ORBKEY_EXPORT OrbKey : public Platform::Button {
   public:
     /// A control with the defaults above and its window region made.
@@ -43,7 +49,8 @@ class ORBKEY_EXPORT OrbKey : public Platform::Button {
     /// The icon drawn on the disc: 0 right arrow, 1 left arrow, 2 cross,
     /// 3 floppy disk, 4 page of lines, 5 letter i; any other value draws none.
     std::int32_t IconNumber() const;
-    /// Selects icon \p NewNumber, stored as given, and requests a repaint.
+    /// Selects icon \p NewNumber, stored as given, and requests a repaint;
+    /// a default name that changes with it is told.
     void IconNumber(std::int32_t NewNumber);
     /// Whether the dashed focus ring is drawn while the control has the focus.
     bool DrawFocuse() const;
@@ -213,6 +220,10 @@ class ORBKEY_EXPORT OrbKey : public Platform::Button {
     /// The control's own clean-up, then the base disposal with the same
     /// \p disposing, which runs even when the clean-up raises.
     void Dispose(bool disposing) override;
+    /// The base button's description, with the icon's name when none is set
+    /// and Pressed while the pressed look shows (MouseState 2 or KeyState
+    /// not 0, enabled).
+    void DescribeAccessible(Platform::AccessibleInfo& info) const override;
 
   private:
     struct PaintColors;

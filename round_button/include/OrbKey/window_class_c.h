@@ -26,6 +26,17 @@
  * a top-level window passes on to its children) and WM_THEMECHANGED. Its
  * properties are set and read with the ORBKEYM_* messages of
  * round_button_c.h.
+ *
+ * Screen readers find it as a push button (MSAA's ROLE_SYSTEM_PUSHBUTTON
+ * through WM_GETOBJECT, which UI Automation reads through its proxy). Its
+ * name is its window text, set as a push button's (CreateWindowExW,
+ * WM_SETTEXT, SetWindowTextW; text that is not valid UTF-16 is refused);
+ * while the text is empty the name says what the icon shows: "Next",
+ * "Back", "Close", "Save", "Document", "Information" for icons 0 to 5, none
+ * for another. Its default action "Press" clicks it as Space does, and does
+ * nothing while it is disabled. The focus, its pressed, enabled and
+ * pointer-over states and its name are told to WinEvent hooks as they
+ * change.
  */
 
 #include "OrbKey/round_button_c.h"

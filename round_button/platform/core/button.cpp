@@ -5,12 +5,18 @@ namespace Quillon::Platform {
 ButtonBase::ButtonBase() = default;
 
 void ButtonBase::OnMouseDown(const MouseEventArgs& e) {
-    if (e.Button() == MouseButtons::Left) mousePressed_ = true;
+    if (e.Button() == MouseButtons::Left) {
+        mousePressed_ = true;
+        NotifyAccessibleState();
+    }
     Control::OnMouseDown(e);
 }
 
 void ButtonBase::OnMouseUp(const MouseEventArgs& e) {
-    if (e.Button() == MouseButtons::Left) mousePressed_ = false;
+    if (e.Button() == MouseButtons::Left) {
+        mousePressed_ = false;
+        NotifyAccessibleState();
+    }
     Control::OnMouseUp(e);
 }
 
@@ -18,6 +24,7 @@ void ButtonBase::OnKeyDown(const KeyEventArgs& e) {
     Control::OnKeyDown(e);
     if (e.KeyCode() == Keys::Space) {
         spacePressed_ = true;
+        NotifyAccessibleState();
     } else if (e.KeyCode() == Keys::Enter) {
         PerformClick();
     }
@@ -27,6 +34,7 @@ void ButtonBase::OnKeyUp(const KeyEventArgs& e) {
     Control::OnKeyUp(e);
     if (e.KeyCode() == Keys::Space && spacePressed_) {
         spacePressed_ = false;
+        NotifyAccessibleState();
         PerformClick();
     }
 }
@@ -39,6 +47,7 @@ void ButtonBase::OnGotFocus(const EventArgs& e) {
 void ButtonBase::OnLostFocus(const EventArgs& e) {
     // A Space that went down while focused no longer clicks.
     spacePressed_ = false;
+    NotifyAccessibleState();
     Invalidate();
     Control::OnLostFocus(e);
 }
@@ -46,8 +55,23 @@ void ButtonBase::OnLostFocus(const EventArgs& e) {
 void ButtonBase::OnEnabledChanged(const EventArgs& e) {
     mousePressed_ = false;
     spacePressed_ = false;
+    NotifyAccessibleState();
     Invalidate();
     Control::OnEnabledChanged(e);
+}
+
+bool ButtonBase::DoDefaultAction() {
+    // What Space does: a click, nothing when disabled.
+    if (!Enabled()) return false;
+    PerformClick();
+    return true;
+}
+
+void ButtonBase::DescribeAccessible(AccessibleInfo& info) const {
+    Control::DescribeAccessible(info);
+    info.Role = AccessibleRole::PushButton;
+    info.DefaultAction = "Press";
+    if (mousePressed_ || spacePressed_) info.State = info.State | AccessibleStates::Pressed;
 }
 
 Button::Button() {

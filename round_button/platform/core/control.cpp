@@ -1,6 +1,7 @@
 #include "Quillon/Platform/control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Quillon/Platform/control_host.h"
 
@@ -44,6 +45,10 @@ void Control::Size(Platform::Size value) {
 void Control::Enabled(bool value) {
     if (value == enabled_) return;
     enabled_ = value;
+    // A disabled control is not tracked under the pointer; the next move
+    // over it once enabled brings a pointer-enter.
+    if (!value) hot_ = false;
+    NotifyAccessibleState();
     OnEnabledChanged(EventArgs{});
 }
 
@@ -72,6 +77,70 @@ void Control::SetStyle(ControlStyles flag, bool value) {
 
 void Control::PerformClick() {
     if (enabled_) OnClick(EventArgs{});
+}
+
+// Accessibility: the description, and the changes told to the host.
+
+std::string Control::AccessibleName() const { return Accessibility().Name; }
+
+void Control::AccessibleName(std::string NewName) {
+    accessibleName_ = std::move(NewName);
+    NotifyAccessibleName();
+}
+
+void Control::AccessibleDescription(std::string NewDescription) {
+    accessibleDescription_ = std::move(NewDescription);
+}
+
+AccessibleInfo Control::Accessibility() const {
+    AccessibleInfo info;
+    info.Name = accessibleName_;
+    info.Description = accessibleDescription_;
+    info.State = enabled_ ? AccessibleStates::Focusable : AccessibleStates::Unavailable;
+    if (focused_) info.State = info.State | AccessibleStates::Focused;
+    if (hot_) info.State = info.State | AccessibleStates::HotTracked;
+    info.Bounds = ClientRectangle();
+    DescribeAccessible(info);
+    return info;
+}
+
+void Control::DescribeAccessible(AccessibleInfo&) const {}
+
+bool Control::DoDefaultAction() { return false; }
+
+namespace {
+
+// The states whose changes are told; the focus is told as it comes.
+constexpr AccessibleStates kToldStates = AccessibleStates::Focusable | AccessibleStates::Pressed |
+                                         AccessibleStates::Unavailable |
+                                         AccessibleStates::HotTracked;
+
+}  // namespace
+
+void Control::RememberAccessible() {
+    const AccessibleInfo info = Accessibility();
+    toldStates_ = info.State & kToldStates;
+    toldName_ = info.Name;
+}
+
+void Control::NotifyAccessibleState() {
+    if (host_ == nullptr) return;
+    const AccessibleStates now = Accessibility().State & kToldStates;
+    if (now == toldStates_) return;
+    toldStates_ = now;
+    TellAccessible(AccessibleEvents::StateChange);
+}
+
+void Control::NotifyAccessibleName() {
+    if (host_ == nullptr) return;
+    std::string now = AccessibleName();
+    if (now == toldName_) return;
+    toldName_ = std::move(now);
+    TellAccessible(AccessibleEvents::NameChange);
+}
+
+void Control::TellAccessible(AccessibleEvents what) {
+    if (host_ != nullptr) host_->AccessibleChanged(*this, what);
 }
 
 void Control::OnPaint(const PaintEventArgs& e) { Paint.Raise(*this, e); }

@@ -12,6 +12,8 @@ namespace Quillon::Platform {
 
 FormDriver::~FormDriver() = default;
 
+void FormDriver::AccessibleChanged(FormSlot&, AccessibleEvents) {}
+
 FormCore::FormCore() = default;
 
 FormCore::~FormCore() {
@@ -108,6 +110,11 @@ void FormCore::Forget(Control& control) {
 }
 
 void FormCore::ControlReleased(Control& control) { Forget(control); }
+
+void FormCore::AccessibleChanged(Control& control, AccessibleEvents what) {
+    FormSlot* slot = SlotOf(control);
+    if (slot != nullptr && !closed_) driver_->AccessibleChanged(*slot, what);
+}
 
 void FormCore::Show() {
     if (closed_ || shown_) return;

@@ -104,6 +104,7 @@ class FormCore final : public ControlHost {
     void RegionChanging(Control& control, const Region& region) override;
     void BoundsChanged(Control& control) override;
     void ControlReleased(Control& control) override;
+    void AccessibleChanged(Control& control, AccessibleEvents what) override;
 
   private:
     FormSlot& Require(const Control& control) const;

@@ -4,6 +4,7 @@
 // The host-independent part (form_core.h) calls these; each host implements
 // them once (headless, X11, Win32).
 
+#include "Quillon/Platform/accessibility.h"
 #include "Quillon/Platform/form.h"
 #include "Quillon/Platform/region.h"
 #include "core/region_spans.h"
@@ -58,6 +59,10 @@ class FormDriver {
 
     // The form's own native window, 0 when it has none.
     virtual NativeHandle Handle() const = 0;
+
+    // Tells the system's assistive technology of a change of the control;
+    // a host without a way to tell it does nothing, as this base does.
+    virtual void AccessibleChanged(FormSlot& slot, AccessibleEvents what);
 };
 
 }  // namespace Quillon::Platform

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Quillon/Platform/accessibility.h"
 #include "Quillon/Platform/control_host.h"
 #include "Quillon/Platform/testing/recording_button.h"
 
@@ -238,6 +239,24 @@ const BehaviourCase kCases[] = {
          EXPECT_EQ(f.a.log, (Log{"enter"}));
          f.MoveTo(f.At(f.a, 46, 46));  // the new corner
          EXPECT_EQ(f.a.log, (Log{"enter", "leave"}));
+     }},
+    {"TheAccessibleStatesFollowHoverPressFocusAndDisabling",
+     [](FormBehaviour& f) {
+         using S = AccessibleStates;
+         const auto state = [](const Control& control) { return control.Accessibility().State; };
+         EXPECT_EQ(f.b.Accessibility().Role, AccessibleRole::PushButton);
+         EXPECT_EQ(state(f.b), S::Focusable);
+         f.MoveTo(f.Centre(f.b));
+         EXPECT_EQ(state(f.b), S::Focusable | S::HotTracked);
+         f.Press();
+         EXPECT_EQ(state(f.b), S::Focusable | S::HotTracked | S::Focused | S::Pressed);
+         EXPECT_EQ(state(f.a), S::Focusable);
+         f.Release();
+         EXPECT_EQ(state(f.b), S::Focusable | S::HotTracked | S::Focused);
+         f.form->Enable(f.b, false);
+         f.Host().Settle(*f.form);
+         EXPECT_EQ(state(f.b), S::Unavailable);
+         EXPECT_EQ(state(f.c), S::Focusable | S::Focused);
      }},
     {"RemovingAHoveredControlEndsItsNotifications",
      [](FormBehaviour& f) {

@@ -66,4 +66,29 @@ std::wstring Utf8ToUtf16(std::string_view utf8) {
     return wide;
 }
 
+std::string Utf16ToUtf8(std::wstring_view utf16) {
+    if (utf16.empty()) return {};
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const wchar_t unit = utf16[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            ++i;
+        } else if (high || low) {
+            throw std::invalid_argument("text is not valid UTF-16 (at unit " + std::to_string(i) +
+                                        ")");
+        }
+    }
+    if (utf16.size() > static_cast<std::size_t>(INT_MAX)) {
+        throw std::invalid_argument("text of " + std::to_string(utf16.size()) +
+                                    " units is too long for the Windows API");
+    }
+    const int length = static_cast<int>(utf16.size());
+    const int needed =
+        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, utf8.data(), needed, nullptr, nullptr);
+    return utf8;
+}
+
 }  // namespace Quillon::Platform

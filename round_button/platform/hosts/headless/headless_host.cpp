@@ -57,6 +57,11 @@ class HeadlessDriver final : public FormDriver {
     // Nothing comes from outside: what is pending is painted, and that is all.
     void Run() override { DoEvents(); }
 
+    void AccessibleChanged(FormSlot& slot, AccessibleEvents what) override {
+        notifications_.push_back({slot.control, what});
+    }
+    std::vector<AccessibleNotification>& Notifications() { return notifications_; }
+
   private:
     static ArgbImage Masked(const FormSlot& slot, RasterSurface& frame) {
         ArgbImage image = frame.Snapshot();
@@ -72,6 +77,7 @@ class HeadlessDriver final : public FormDriver {
 
     FormCore& core_;
     std::map<const Control*, ArgbImage> images_;
+    std::vector<AccessibleNotification> notifications_;
 };
 
 std::unique_ptr<FormCore> MakeCore() {
@@ -117,5 +123,11 @@ const ArgbImage& HeadlessForm::Image(const Control& control) const {
     }
     return DriverOf(Core()).ImageOf(control);
 }
+
+const std::vector<AccessibleNotification>& HeadlessForm::AccessibleNotifications() const {
+    return DriverOf(Core()).Notifications();
+}
+
+void HeadlessForm::ClearAccessibleNotifications() { DriverOf(Core()).Notifications().clear(); }
 
 }  // namespace Quillon::Platform

@@ -56,6 +56,9 @@ class AdoptedDriver final : public FormDriver {
     int DoEvents() override { return 0; }
     void Run() override {}
     NativeHandle Handle() const override { return 0; }
+    void AccessibleChanged(FormSlot&, AccessibleEvents what) override {
+        NotifyAccessibleChange(hwnd_, what);
+    }
 
   private:
     HWND hwnd_;
@@ -107,7 +110,9 @@ bool Win32AdoptedWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRES
             }
             return true;
         case WM_NCDESTROY:
-            // The window goes: nothing reaches it from the control any more.
+            // The window goes: nothing reaches it from the control any more,
+            // nor the control from a client that holds its IAccessible.
+            link_.accessible.Disconnect();
             core_.WindowsGone();
             return false;
         default:

@@ -210,6 +210,11 @@ bool HandleControlMessage(Win32ControlLink& link, HWND hwnd, UINT message, WPARA
         case WM_GETDLGCODE:
             result = ButtonDialogCode(lParam);
             return true;
+        case WM_GETOBJECT:
+            return link.accessible.Answer(hwnd, *link.control, wParam, lParam, result);
+        case BM_CLICK:
+            link.control->DoDefaultAction();
+            return true;
         default:
             return false;
     }

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "core/form_core.h"
+#include "hosts/win32/win32_accessible.h"
 
 namespace Quillon::Platform {
 
@@ -18,6 +19,8 @@ struct Win32ControlLink {
     FormCore* core = nullptr;
     Control* control = nullptr;
     bool tracking = false;  // a leave notification is asked for
+    // The control's IAccessible, disconnected when the link goes.
+    Win32Accessible accessible;
 };
 
 // The module (DLL or program) that holds this code.
@@ -25,6 +28,8 @@ HINSTANCE ModuleInstance();
 
 // Turns a message of a control's window into calls of its form and sets
 // result; false for the messages left to the window's default handling.
+// WM_GETOBJECT gets the control's IAccessible, and BM_CLICK (which the
+// IAccessible's default action posts) the control's default action.
 // Exceptions of the control's handlers pass on.
 bool HandleControlMessage(Win32ControlLink& link, HWND hwnd, UINT message, WPARAM wParam,
                           LPARAM lParam, LRESULT& result);

@@ -190,6 +190,10 @@ void Win32Driver::EnableWindow(FormSlot& slot) {
     }
 }
 
+void Win32Driver::AccessibleChanged(FormSlot& slot, AccessibleEvents what) {
+    if (const HWND hwnd = WindowOf(slot); hwnd != nullptr) NotifyAccessibleChange(hwnd, what);
+}
+
 void Win32Driver::TakeKeyboard(FormSlot& slot) {
     if (const HWND hwnd = WindowOf(slot); hwnd != nullptr && GetFocus() != hwnd) SetFocus(hwnd);
 }

@@ -38,6 +38,7 @@ class Win32Driver final : public FormDriver {
     int DoEvents() override;
     void Run() override;
     NativeHandle Handle() const override { return reinterpret_cast<NativeHandle>(window_); }
+    void AccessibleChanged(FormSlot& slot, AccessibleEvents what) override;
 
     // Keeps an exception of a handler for the message loop.
     void Keep(std::exception_ptr error);

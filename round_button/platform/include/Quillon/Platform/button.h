@@ -11,10 +11,17 @@ namespace Quillon::Platform {
 /// A push button's click handling: a press of the left mouse button followed
 /// by its release inside the button raises Click, so does Enter going down,
 /// and so does Space going up after it went down.
+///
+/// To assistive technology it is a push button, Pressed while the left
+/// mouse button or Space that went down on it is held, whose default action
+/// "Press" clicks it as Space does.
 class QUILLON_PLATFORM_EXPORT ButtonBase : public Control {
   public:
     /// A button with nothing pressed.
     ButtonBase();
+
+    /// Clicks the button when it is enabled and returns whether it did.
+    bool DoDefaultAction() override;
 
   protected:
     /// Notes a press of the left button, then raises MouseDown.
@@ -35,6 +42,10 @@ class QUILLON_PLATFORM_EXPORT ButtonBase : public Control {
 
     /// Whether the left button went down on the control and is still held.
     bool MouseIsPressed() const { return mousePressed_; }
+
+    /// Role PushButton, default action "Press", Pressed while the left mouse
+    /// button or Space is held on the button.
+    void DescribeAccessible(AccessibleInfo& info) const override;
 
   private:
     bool mousePressed_ = false;

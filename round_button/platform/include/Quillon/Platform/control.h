@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "Quillon/Platform/accessibility.h"
 #include "Quillon/Platform/color.h"
 #include "Quillon/Platform/events.h"
 #include "Quillon/Platform/export.h"
@@ -95,6 +97,29 @@ class QUILLON_PLATFORM_EXPORT Control {
     /// Raises Click when the control is enabled.
     void PerformClick();
 
+    /// \name Accessibility
+    /// What assistive technology is told of the control (accessibility.h).
+    /// A host shows it to the system's assistive technology and tells it of
+    /// the changes: the focus coming, the pressed, enabled and hot-tracked
+    /// states, the name.
+    ///@{
+    /// The name that a screen reader gives the control: the one set, else
+    /// the control's own default (a plain control has none).
+    std::string AccessibleName() const;
+    /// Sets the name, UTF-8; an empty one brings the default back. A change
+    /// of the name is told to the host.
+    void AccessibleName(std::string NewName);
+    /// A longer description for assistive technology, UTF-8; empty at first.
+    const std::string& AccessibleDescription() const { return accessibleDescription_; }
+    /// Sets the description.
+    void AccessibleDescription(std::string NewDescription);
+    /// The control as assistive technology sees it now.
+    AccessibleInfo Accessibility() const;
+    /// Does the default action for assistive technology and returns whether
+    /// it did anything; a plain control has none and returns false.
+    virtual bool DoDefaultAction();
+    ///@}
+
     /// The control was clicked (mouse, Enter, Space or PerformClick).
     Event<EventArgs> Click;
     /// The control's size has changed.
@@ -161,8 +186,28 @@ class QUILLON_PLATFORM_EXPORT Control {
     /// the Disposed event is raised as well.
     virtual void Dispose(bool disposing);
 
+    /// Completes \p info, which holds the base's description: role Client,
+    /// the name set, the description, Focusable or Unavailable by the
+    /// enabled state, Focused, HotTracked while the pointer is over the
+    /// control, the client rectangle as bounds and no default action. A
+    /// derived control adds its role, default name, states and action.
+    virtual void DescribeAccessible(AccessibleInfo& info) const;
+    /// Tells the host when the states that are told (Pressed, Unavailable,
+    /// Focusable, HotTracked) differ from those it was told last; a derived
+    /// control calls it after changing what its states come from.
+    void NotifyAccessibleState();
+    /// Tells the host when the name differs from the one it was told last;
+    /// a derived control calls it after changing what its default name
+    /// comes from.
+    void NotifyAccessibleName();
+
   private:
     friend class ControlDispatch;
+
+    // The states and the name as the host was told them, from the moment a
+    // host is attached.
+    void RememberAccessible();
+    void TellAccessible(AccessibleEvents what);
 
     ControlHost* host_ = nullptr;
     Platform::Size size_{};
@@ -172,6 +217,11 @@ class QUILLON_PLATFORM_EXPORT Control {
     bool focused_ = false;
     bool enabled_ = true;
     bool disposed_ = false;
+    bool hot_ = false;  // a pointer-enter came, no pointer-leave since
+    std::string accessibleName_;
+    std::string accessibleDescription_;
+    AccessibleStates toldStates_ = AccessibleStates::None;
+    std::string toldName_;
 };
 
 }  // namespace Quillon::Platform

@@ -4,7 +4,9 @@
 /// The headless host: a form of controls painted off-screen.
 
 #include <string>
+#include <vector>
 
+#include "Quillon/Platform/accessibility.h"
 #include "Quillon/Platform/control.h"
 #include "Quillon/Platform/events.h"
 #include "Quillon/Platform/export.h"
@@ -14,6 +16,15 @@
 
 namespace Quillon::Platform {
 
+/// A change that a form told assistive technology about.
+struct AccessibleNotification {
+    const Control* Sender = nullptr;                   ///< The control that changed.
+    AccessibleEvents Event = AccessibleEvents::Focus;  ///< What changed.
+
+    /// Same control, same change.
+    friend bool operator==(const AccessibleNotification&, const AccessibleNotification&) = default;
+};
+
 /// A form without a window system: each control has an ARGB image of its own
 /// size instead of a window, and the caller delivers the input in form
 /// coordinates. It always has the keyboard. DoEvents runs the pending paints;
@@ -21,7 +32,8 @@ namespace Quillon::Platform {
 /// native handles are 0.
 ///
 /// A control's image holds its last paint with every pixel outside its window
-/// region transparent.
+/// region transparent. What the form would tell assistive technology is kept
+/// in a list (AccessibleNotifications).
 class QUILLON_PLATFORM_EXPORT HeadlessForm final : public Form {
   public:
     /// A form of \p clientSize titled \p title; neither is used for more than
@@ -46,6 +58,12 @@ class QUILLON_PLATFORM_EXPORT HeadlessForm final : public Form {
     /// The control's image as last painted (empty before its first paint);
     /// raises std::invalid_argument when the control is not on the form.
     const ArgbImage& Image(const Control& control) const;
+
+    /// The changes told to assistive technology since the form was made or
+    /// the list was last cleared, oldest first.
+    const std::vector<AccessibleNotification>& AccessibleNotifications() const;
+    /// Empties the list of changes told.
+    void ClearAccessibleNotifications();
 };
 
 }  // namespace Quillon::Platform
