@@ -300,8 +300,8 @@ int main(void) {
     HWINEVENTHOOK events;
     IAccessible *save, *print, *plain;
     CoInitialize(NULL);
-    if (OrbKey_RegisterWindowClass() != ORBKEY_OK) {
-        printf("FAILED the window class: %s\n", OrbKey_LastError());
+    if (orbkey_register_window_class() != ORBKEY_OK) {
+        printf("FAILED the window class: %s\n", orbkey_thread_error());
         return 1;
     }
     memset(&host_class, 0, sizeof host_class);
