@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "hosts/x11/x11_error_handlers.h"
@@ -32,6 +34,25 @@ constexpr long kFormEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask | S
 constexpr long kControlEvents = ExposureMask | EnterWindowMask | LeaveWindowMask | ButtonPressMask |
                                 ButtonReleaseMask | PointerMotionMask;
 
+// Whether the environment variable is set to anything but "" or "0": the
+// switches for trying the host's other ways on a given server.
+bool Switched(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+}
+
+// Sets a flag for the time of one step.
+class Flagged {
+  public:
+    explicit Flagged(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Flagged() { flag_ = false; }
+    Flagged(const Flagged&) = delete;
+    Flagged& operator=(const Flagged&) = delete;
+
+  private:
+    bool& flag_;
+};
+
 // Counts the dispatches in progress for the time of one.
 class Dispatching {
   public:
@@ -50,7 +71,8 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
                      const X11FormOptions& options)
     : core_(core),
       topLevel_(options.Parent == 0),
-      clipToControls_(options.Parent != 0 && options.ClipToControls) {
+      clipToControls_(options.Parent != 0 && options.ClipToControls),
+      paintOnExpose_(Switched("QUILLON_X11_PAINT_ON_EXPOSE")) {
     display_ = XOpenDisplay(options.Display.empty() ? nullptr : options.Display.c_str());
     if (display_ == nullptr) {
         throw X11Error("cannot open X display " + (options.Display.empty()
@@ -66,7 +88,8 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
         if (!XShapeQueryExtension(display_, &shapeEvent, &shapeError)) {
             throw X11Error("X display " + displayName_ + " has no SHAPE extension");
         }
-        pixels_ = std::make_unique<X11PixelTransfer>(display_);
+        pixels_ = std::make_unique<X11PixelTransfer>(display_, !Switched("QUILLON_X11_NO_SHM"));
+        wakeAtom_ = XInternAtom(display_, "_QUILLON_PAINT", False);
         const Window root = DefaultRootWindow(display_);
         Window parent = root;
         if (!topLevel_) {
@@ -229,11 +252,55 @@ void X11Driver::ShapeWindow(FormSlot& slot, const Region* region, const RegionSp
 
 bool X11Driver::SchedulePaint(FormSlot& slot) {
     if (!core_.IsShown() || slot.window == 0 || !Live()) return false;
-    // With no background this clears nothing: it only makes the server send
-    // one Expose, however many requests come before it arrives.
-    XClearArea(display_, slot.window, 0, 0, 0, 0, True);
-    FlushOutsideDispatch();
+    if (paintOnExpose_) {
+        // With no background this clears nothing: it only makes the server
+        // send one Expose, however many requests come before it arrives.
+        XClearArea(display_, slot.window, 0, 0, 0, 0, True);
+        FlushOutsideDispatch();
+        return true;
+    }
+    // The dispatch under way paints it when its events are handled; outside
+    // one (or while it paints), the next one does, and the wake-up makes a
+    // loop that waits for the connection come to it.
+    if (dispatching_ == 0 || painting_) Wake();
     return true;
+}
+
+void X11Driver::Wake() {
+    if (wakeSent_) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = wakeAtom_;
+    event.xclient.format = 32;
+    // No event mask: the server sends it to the window's creator, this
+    // connection.
+    XSendEvent(display_, window_, False, NoEventMask, &event);
+    wakeSent_ = true;
+    FlushOutsideDispatch();
+}
+
+void X11Driver::PutFrame(FormSlot& slot) {
+    RasterSurface* frame = core_.Render(slot);
+    // Render gives nothing when the control left the form while it painted.
+    if (frame != nullptr && slot.window != 0 && Live()) pixels_->Put(slot.window, *frame);
+}
+
+void X11Driver::PaintScheduled() {
+    if (paintOnExpose_ || !Live()) return;
+    std::vector<Window> due;
+    for (const auto& slot : core_.Slots()) {
+        if (slot->scheduled && slot->window != 0) due.push_back(slot->window);
+    }
+    if (due.empty()) return;
+    const Flagged scope(painting_);
+    // A paint handler may add, remove or repaint controls: each is looked up
+    // again, and one asked for again is painted by the next dispatch.
+    for (const Window window : due) {
+        if (!Live() || core_.IsClosed()) return;
+        FormSlot* slot = core_.SlotOfWindow(window);
+        if (slot != nullptr && slot->scheduled) PutFrame(*slot);
+    }
 }
 
 void X11Driver::Show() {
@@ -255,20 +322,30 @@ void X11Driver::BackColorChanged() {
     FlushOutsideDispatch();
 }
 
+int X11Driver::DispatchQueued() {
+    int handled = 0;
+    while (!core_.IsClosed() && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (Handle(event)) ++handled;
+        ThrowIfLost();
+    }
+    if (!core_.IsClosed()) PaintScheduled();
+    return handled;
+}
+
 int X11Driver::DoEvents() {
-    // After a round trip every event the server has sent by now is queued.
-    if (!lost_) XSync(display_, False);
-    ThrowIfLost();
     int handled = 0;
     {
         const Dispatching scope(dispatching_);
-        while (!core_.IsClosed() && XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            Handle(event);
-            ++handled;
-            ThrowIfLost();
-        }
+        // What was asked for since the last dispatch is painted first, so
+        // that the round trip below has its pixels on the screen too.
+        PaintScheduled();
+        // After a round trip every event the server has sent by now is
+        // queued.
+        if (!lost_) XSync(display_, False);
+        ThrowIfLost();
+        handled = DispatchQueued();
     }
     ThrowIfLost();
     if (!core_.IsClosed()) XFlush(display_);
@@ -279,12 +356,7 @@ void X11Driver::Run() {
     while (!core_.IsClosed()) {
         {
             const Dispatching scope(dispatching_);
-            while (!core_.IsClosed() && XPending(display_) > 0) {
-                XEvent event;
-                XNextEvent(display_, &event);
-                Handle(event);
-                ThrowIfLost();
-            }
+            DispatchQueued();
         }
         ThrowIfLost();
         if (core_.IsClosed()) break;

@@ -47,13 +47,24 @@ class X11Driver final : public FormDriver {
     // Sends the requests made so far, unless events are being handled (the
     // dispatch sends them when it ends).
     void FlushOutsideDispatch();
+    // Handles the events queued by now, then paints what they asked for;
+    // returns how many there were.
+    int DispatchQueued();
+    // Paints every control whose repaint was asked for and puts its frame
+    // into its window.
+    void PaintScheduled();
+    void PutFrame(FormSlot& slot);
+    // Sends the form's connection an event of its own, so that a loop that
+    // waits for the connection comes to paint (one at a time).
+    void Wake();
     void ThrowIfLost();
     void ClipFormToControls();
     void DropWindows();
     static void ConnectionLost(Display*, void* self);
 
     // x11_events.cpp
-    void Handle(XEvent& event);
+    // False for the host's own wake-up, which is no event of the server's.
+    bool Handle(XEvent& event);
     void HandlePointer(Window window, int x, int y);
     void HandleButton(const XButtonEvent& event, bool down);
     void HandleKey(XKeyEvent& event, bool down);
@@ -71,6 +82,12 @@ class X11Driver final : public FormDriver {
     bool clipToControls_ = false;
     Atom wmProtocols_ = kNoXid;
     Atom wmDeleteWindow_ = kNoXid;
+    Atom wakeAtom_ = kNoXid;
+    // Repaints through a cleared area and the Expose it brings, instead of
+    // at the end of the dispatch (the earlier way, for comparison).
+    bool paintOnExpose_ = false;
+    bool wakeSent_ = false;
+    bool painting_ = false;
     int dispatching_ = 0;
     bool lost_ = false;
 };
