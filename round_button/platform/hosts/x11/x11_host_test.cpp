@@ -1,6 +1,7 @@
 #include "Quillon/Platform/x11_host.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <string>
@@ -148,6 +149,46 @@ TEST_F(X11FormTest, RepaintRequestsCoalesceIntoOnePaint) {
     // Nothing asked for: no paint.
     Idle(*form_);
     EXPECT_EQ(form_->PaintCount(buttons_[0]), before + 1);
+}
+
+// Whether the form's connection has something to read within timeoutMs.
+bool Readable(const Form& form, int timeoutMs) {
+    pollfd fd{static_cast<const X11Form&>(form).FileDescriptor(), POLLIN, 0};
+    return poll(&fd, 1, timeoutMs) > 0;
+}
+
+// A program that serves the form from its own loop waits for the form's
+// connection: a repaint asked for between two of its dispatches makes the
+// connection readable, and the next dispatch paints it, once.
+TEST_F(X11FormTest, ARepaintAskedForOutsideADispatchWakesTheProgramsLoop) {
+    ASSERT_FALSE(Readable(*form_, 0));
+    const int before = form_->PaintCount(buttons_[0]);
+    buttons_[0].Invalidate();
+    buttons_[0].Invalidate();
+    ASSERT_TRUE(Readable(*form_, 5000));
+    form_->DoEvents();
+    EXPECT_EQ(form_->PaintCount(buttons_[0]), before + 1);
+    EXPECT_FALSE(Readable(*form_, 50));
+}
+
+// A control that asks for a repaint while it paints is painted again by the
+// next dispatch, which the connection wakes the program's loop for.
+TEST_F(X11FormTest, ARepaintAskedForWhilePaintingWakesTheProgramsLoop) {
+    class Restless final : public RecordingButton {
+      protected:
+        void OnPaint(const PaintEventArgs& e) override {
+            RecordingButton::OnPaint(e);
+            if (paints < 4) Invalidate();
+        }
+    } restless;
+    form_->Add(restless, {10, 10});
+    for (int i = 0; i < 10 && restless.paints < 4; ++i) {
+        ASSERT_TRUE(Readable(*form_, 5000)) << "after paint " << restless.paints;
+        form_->DoEvents();
+    }
+    EXPECT_EQ(restless.paints, 4);
+    EXPECT_FALSE(Readable(*form_, 50));
+    form_->Remove(restless);
 }
 
 // A control without pixels has an empty shape and gets no expose; once it has

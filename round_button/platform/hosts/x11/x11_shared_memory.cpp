@@ -35,7 +35,6 @@ bool X11SharedMemory::Offered(Display* display) {
 }
 
 bool X11SharedMemory::Attach(std::size_t bytes) {
-    Detach();
     const long page = sysconf(_SC_PAGESIZE);
     const auto pageSize = static_cast<std::size_t>(page > 0 ? page : 4096);
     const std::size_t size =
@@ -47,15 +46,16 @@ bool X11SharedMemory::Attach(std::size_t bytes) {
         shmctl(id, IPC_RMID, nullptr);
         return false;
     }
-    info_.shmid = id;
-    info_.shmaddr = static_cast<char*>(address);
-    info_.readOnly = True;
+    XShmSegmentInfo fresh{};
+    fresh.shmid = id;
+    fresh.shmaddr = static_cast<char*>(address);
+    fresh.readOnly = True;
     bool refused = false;
     {
         // A server in another IPC namespace, or one that may not read the
         // segment, answers with an error.
         const ProtocolErrorTrap trap(display_);
-        XShmAttach(display_, &info_);
+        XShmAttach(display_, &fresh);
         XSync(display_, False);
         refused = trap.Caught();
     }
@@ -64,9 +64,10 @@ bool X11SharedMemory::Attach(std::size_t bytes) {
     shmctl(id, IPC_RMID, nullptr);
     if (refused) {
         shmdt(address);
-        info_ = {};
         return false;
     }
+    Detach();
+    info_ = fresh;
     address_ = static_cast<char*>(address);
     size_ = size;
     next_ = 0;
@@ -87,7 +88,10 @@ void X11SharedMemory::Detach() {
 
 char* X11SharedMemory::Reserve(std::size_t bytes) {
     const std::size_t needed = Aligned(bytes);
-    if (needed > size_ && !Attach(needed)) return nullptr;
+    // Two places of the size fit in the ring, so that a put need not wait
+    // for the one before; where no larger segment can be had, the one there
+    // is does as long as the place fits.
+    if (needed > size_ / 2 && !Attach(needed) && needed > size_) return nullptr;
     if (next_ + needed > size_) {
         // Round again from the start: every place may still be read.
         if (LastKnownRequestProcessed(display_) < lastPut_) XSync(display_, False);

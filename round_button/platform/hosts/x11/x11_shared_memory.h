@@ -28,8 +28,10 @@ class X11SharedMemory {
     // identifiers) and the server has the extension.
     static bool Offered(Display* display);
 
-    // Makes and attaches a segment of at least bytes; false when none can be
-    // made or the server refuses it (nothing is left of it then).
+    // Makes and attaches a segment for two places of bytes, at least 1 MiB,
+    // in place of the one there is; false when none can be made or the
+    // server refuses it (nothing is left of it then, and the one there was
+    // stays).
     bool Attach(std::size_t bytes);
     // Leaves the segment (the server leaves it with the request this sends;
     // the puts before that still read it).
@@ -40,7 +42,7 @@ class X11SharedMemory {
     // the ring's whole life, also when a larger segment replaces the first.
     XShmSegmentInfo* Info() { return &info_; }
     // A place of bytes for the next put, in a larger segment when the ring
-    // is too small for it; null when no segment can be had.
+    // does not hold two of them; null when the place fits in no segment.
     char* Reserve(std::size_t bytes);
     // The request just made reads the place last reserved.
     void Used() { lastPut_ = NextRequest(display_) - 1; }
