@@ -41,18 +41,6 @@ bool Switched(const char* name) {
     return value != nullptr && *value != '\0' && std::string_view(value) != "0";
 }
 
-// Sets a flag for the time of one step.
-class Flagged {
-  public:
-    explicit Flagged(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Flagged() { flag_ = false; }
-    Flagged(const Flagged&) = delete;
-    Flagged& operator=(const Flagged&) = delete;
-
-  private:
-    bool& flag_;
-};
-
 // Counts the dispatches in progress for the time of one.
 class Dispatching {
   public:
@@ -259,10 +247,10 @@ bool X11Driver::SchedulePaint(FormSlot& slot) {
         FlushOutsideDispatch();
         return true;
     }
-    // The dispatch under way paints it when its events are handled; outside
-    // one (or while it paints), the next one does, and the wake-up makes a
-    // loop that waits for the connection come to it.
-    if (dispatching_ == 0 || painting_) Wake();
+    // The dispatch under way paints it, or asks for a wake-up when it is too
+    // late for its paint pass; outside one the next one does, and the
+    // wake-up makes a loop that waits for the connection come to it.
+    if (dispatching_ == 0) Wake();
     return true;
 }
 
@@ -293,9 +281,8 @@ void X11Driver::PaintScheduled() {
         if (slot->scheduled && slot->window != 0) due.push_back(slot->window);
     }
     if (due.empty()) return;
-    const Flagged scope(painting_);
     // A paint handler may add, remove or repaint controls: each is looked up
-    // again, and one asked for again is painted by the next dispatch.
+    // again.
     for (const Window window : due) {
         if (!Live() || core_.IsClosed()) return;
         FormSlot* slot = core_.SlotOfWindow(window);
@@ -322,15 +309,34 @@ void X11Driver::BackColorChanged() {
     FlushOutsideDispatch();
 }
 
-int X11Driver::DispatchQueued() {
+int X11Driver::HandleEvents(bool read) {
     int handled = 0;
-    while (!core_.IsClosed() && XPending(display_) > 0) {
+    while (!core_.IsClosed() && (read ? XPending(display_) : XQLength(display_)) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         if (Handle(event)) ++handled;
         ThrowIfLost();
     }
+    return handled;
+}
+
+int X11Driver::DispatchQueued() {
+    int handled = HandleEvents(true);
     if (!core_.IsClosed()) PaintScheduled();
+    ThrowIfLost();
+    // A round trip while painting (the shared segment coming round) has
+    // queued what the server sent by then: it is handled too, rather than
+    // left in the queue while the program waits for the connection.
+    handled += HandleEvents(false);
+    // What was asked for while painting and since is painted by the next
+    // dispatch: the wake-up makes a loop that waits for the connection come
+    // to it.
+    if (!paintOnExpose_ && Live()) {
+        const auto& slots = core_.Slots();
+        if (std::any_of(slots.begin(), slots.end(), [](const auto& s) { return s->scheduled; })) {
+            Wake();
+        }
+    }
     return handled;
 }
 

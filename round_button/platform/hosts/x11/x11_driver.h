@@ -47,9 +47,12 @@ class X11Driver final : public FormDriver {
     // Sends the requests made so far, unless events are being handled (the
     // dispatch sends them when it ends).
     void FlushOutsideDispatch();
-    // Handles the events queued by now, then paints what they asked for;
-    // returns how many there were.
+    // Handles the events that have come by now, then paints what they and
+    // earlier requests asked for; returns how many events there were.
     int DispatchQueued();
+    // Handles the events in the queue, after reading what has arrived on
+    // the connection where read; returns how many.
+    int HandleEvents(bool read);
     // Paints every control whose repaint was asked for and puts its frame
     // into its window.
     void PaintScheduled();
@@ -87,7 +90,6 @@ class X11Driver final : public FormDriver {
     // at the end of the dispatch (the earlier way, for comparison).
     bool paintOnExpose_ = false;
     bool wakeSent_ = false;
-    bool painting_ = false;
     int dispatching_ = 0;
     bool lost_ = false;
 };

@@ -171,24 +171,60 @@ TEST_F(X11FormTest, ARepaintAskedForOutsideADispatchWakesTheProgramsLoop) {
     EXPECT_FALSE(Readable(*form_, 50));
 }
 
+// A control that asks for a repaint while it paints, until it has painted
+// times times.
+class Restless final : public RecordingButton {
+  public:
+    explicit Restless(int times, Platform::Size size = {40, 40})
+        : RecordingButton(size), times_(times) {}
+
+  protected:
+    void OnPaint(const PaintEventArgs& e) override {
+        RecordingButton::OnPaint(e);
+        if (paints < times_) Invalidate();
+    }
+
+  private:
+    int times_;
+};
+
+// The program's loop: waits for the form's connection and dispatches, until
+// done() or the connection stays quiet for a while.
+template <typename Done>
+void ServeUntil(Form& form, Done done) {
+    for (int i = 0; i < 40 && !done(); ++i) {
+        if (!Readable(form, 5000)) return;
+        form.DoEvents();
+    }
+}
+
 // A control that asks for a repaint while it paints is painted again by the
 // next dispatch, which the connection wakes the program's loop for.
 TEST_F(X11FormTest, ARepaintAskedForWhilePaintingWakesTheProgramsLoop) {
-    class Restless final : public RecordingButton {
-      protected:
-        void OnPaint(const PaintEventArgs& e) override {
-            RecordingButton::OnPaint(e);
-            if (paints < 4) Invalidate();
-        }
-    } restless;
+    Restless restless(4);
     form_->Add(restless, {10, 10});
-    for (int i = 0; i < 10 && restless.paints < 4; ++i) {
-        ASSERT_TRUE(Readable(*form_, 5000)) << "after paint " << restless.paints;
-        form_->DoEvents();
-    }
+    ServeUntil(*form_, [&] { return restless.paints == 4; });
     EXPECT_EQ(restless.paints, 4);
     EXPECT_FALSE(Readable(*form_, 50));
     form_->Remove(restless);
+}
+
+// Frames so large that the shared segment comes round within one dispatch:
+// the round trip that waits for the server there queues what the server has
+// sent by then (the wake-up of a control that asked again while it
+// painted), and the dispatch handles it before it returns, or the program's
+// loop would wait for the connection with it in the queue.
+TEST_F(X11FormTest, WhatARoundTripWhilePaintingQueuesIsHandledInTheSameDispatch) {
+    std::vector<std::unique_ptr<Restless>> large;
+    for (int i = 0; i < 3; ++i) large.push_back(std::make_unique<Restless>(6, Size{300, 300}));
+    for (const auto& control : large) form_->Add(*control, {0, 0});
+    const auto done = [&] {
+        return std::all_of(large.begin(), large.end(),
+                           [](const auto& control) { return control->paints == 6; });
+    };
+    ServeUntil(*form_, done);
+    EXPECT_TRUE(done());
+    for (const auto& control : large) form_->Remove(*control);
 }
 
 // A control without pixels has an empty shape and gets no expose; once it has
