@@ -83,7 +83,7 @@ bool MeasureSide(std::int32_t side, std::vector<Cell>& cells) {
         key->Size({side, side});
         form->Add(*key, {16, 16});
         OrbKeyFigures::WaitForPaint(*form, *key, 0, way);
-        rows[static_cast<std::size_t>(1 + way)].repaint = [&form = *form, &key = *key, way] {
+        rows[1 + static_cast<std::size_t>(way)].repaint = [&form = *form, &key = *key, way] {
             const int before = form.PaintCount(key);
             key.Invalidate();
             OrbKeyFigures::WaitForPaint(form, key, before, way);
