@@ -92,9 +92,9 @@ bool X11PixelTransfer::PutShared(Window window, const std::uint32_t* pixels, int
     image->data = shared_->Reserve(static_cast<std::size_t>(image->bytes_per_line) *
                                    static_cast<std::size_t>(height));
     if (image->data == nullptr) {
-        // No segment to be had any more: the requests carry the pixels.
+        // Too large for the segment there is: the request carries the
+        // pixels.
         DestroyHeader(image);
-        shared_.reset();
         return false;
     }
     Fill(*image, pixels, stride);

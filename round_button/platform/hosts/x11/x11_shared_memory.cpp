@@ -91,7 +91,8 @@ char* X11SharedMemory::Reserve(std::size_t bytes) {
     // Two places of the size fit in the ring, so that a put need not wait
     // for the one before; where no larger segment can be had, the one there
     // is does as long as the place fits.
-    if (needed > size_ / 2 && !Attach(needed) && needed > size_) return nullptr;
+    if (needed > size_ / 2 && needed < refused_ && !Attach(needed)) refused_ = needed;
+    if (needed > size_) return nullptr;
     if (next_ + needed > size_) {
         // Round again from the start: every place may still be read.
         if (LastKnownRequestProcessed(display_) < lastPut_) XSync(display_, False);

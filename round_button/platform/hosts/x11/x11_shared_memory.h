@@ -42,7 +42,8 @@ class X11SharedMemory {
     // the ring's whole life, also when a larger segment replaces the first.
     XShmSegmentInfo* Info() { return &info_; }
     // A place of bytes for the next put, in a larger segment when the ring
-    // does not hold two of them; null when the place fits in no segment.
+    // does not hold two of them; null when the place does not fit in the
+    // segment there is (the put then carries its pixels).
     char* Reserve(std::size_t bytes);
     // The request just made reads the place last reserved.
     void Used() { lastPut_ = NextRequest(display_) - 1; }
@@ -54,6 +55,9 @@ class X11SharedMemory {
     std::size_t size_ = 0;
     std::size_t next_ = 0;
     unsigned long lastPut_ = 0;
+    // The smallest place no larger segment could be had for: not asked for
+    // again.
+    std::size_t refused_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace Quillon::Platform
