@@ -126,7 +126,7 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
             XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
         }
         ClipFormToControls();
-        XFlush(display_);
+        Send();
     } catch (...) {
         if (window_ != kNoXid) XDestroyWindow(display_, window_);
         if (pixels_) pixels_->Free();
@@ -157,8 +157,29 @@ void X11Driver::ThrowIfLost() {
     throw X11Error("lost the connection to X display " + displayName_);
 }
 
+void X11Driver::Send() {
+    if (lost_) return;
+    Push();
+    // Writing also reads what has come (Xlib and XCB both do), which then
+    // waits on this side, where a program that waits for the connection
+    // would not see it: a wake-up written after it makes the connection
+    // readable again.
+    if (dispatching_ == 0 && XEventsQueued(display_, QueuedAfterReading) > 0 && !lost_) {
+        SendWake();
+        Push();
+    }
+}
+
+void X11Driver::Push() {
+    // A request made through XCB takes the connection back from Xlib, which
+    // writes its requests out first; XFlush would read after writing.
+    xcb_connection_t* connection = XGetXCBConnection(display_);
+    xcb_no_operation(connection);
+    xcb_flush(connection);
+}
+
 void X11Driver::FlushOutsideDispatch() {
-    if (dispatching_ == 0 && !lost_) XFlush(display_);
+    if (dispatching_ == 0) Send();
 }
 
 // The union of the controls' shapes, each at its place, as the form's
@@ -256,6 +277,11 @@ bool X11Driver::SchedulePaint(FormSlot& slot) {
 
 void X11Driver::Wake() {
     if (wakeSent_) return;
+    SendWake();
+    FlushOutsideDispatch();
+}
+
+void X11Driver::SendWake() {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window_;
@@ -265,7 +291,6 @@ void X11Driver::Wake() {
     // connection.
     XSendEvent(display_, window_, False, NoEventMask, &event);
     wakeSent_ = true;
-    FlushOutsideDispatch();
 }
 
 void X11Driver::PutFrame(FormSlot& slot) {
@@ -354,7 +379,7 @@ int X11Driver::DoEvents() {
         handled = DispatchQueued();
     }
     ThrowIfLost();
-    if (!core_.IsClosed()) XFlush(display_);
+    if (!core_.IsClosed()) Send();
     return handled;
 }
 
@@ -366,7 +391,7 @@ void X11Driver::Run() {
         }
         ThrowIfLost();
         if (core_.IsClosed()) break;
-        XFlush(display_);
+        Send();
         ThrowIfLost();
         pollfd fd{XConnectionNumber(display_), POLLIN, 0};
         while (poll(&fd, 1, -1) < 0 && errno == EINTR) {

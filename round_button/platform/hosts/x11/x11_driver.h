@@ -44,8 +44,13 @@ class X11Driver final : public FormDriver {
 
   private:
     bool Live() const { return !lost_ && window_ != kNoXid; }
-    // Sends the requests made so far, unless events are being handled (the
-    // dispatch sends them when it ends).
+    // Sends the requests made so far; outside a dispatch, the connection is
+    // readable afterwards while events wait on this side.
+    void Send();
+    // Writes the requests out without reading.
+    void Push();
+    // Sends them unless events are being handled (the dispatch sends them
+    // when it ends).
     void FlushOutsideDispatch();
     // Handles the events that have come by now, then paints what they and
     // earlier requests asked for; returns how many events there were.
@@ -60,6 +65,7 @@ class X11Driver final : public FormDriver {
     // Sends the form's connection an event of its own, so that a loop that
     // waits for the connection comes to paint (one at a time).
     void Wake();
+    void SendWake();
     void ThrowIfLost();
     void ClipFormToControls();
     void DropWindows();

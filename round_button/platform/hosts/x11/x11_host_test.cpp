@@ -171,6 +171,26 @@ TEST_F(X11FormTest, ARepaintAskedForOutsideADispatchWakesTheProgramsLoop) {
     EXPECT_FALSE(Readable(*form_, 50));
 }
 
+// Writing to the server also reads what has come by then: after a request
+// made outside a dispatch (a control taken off the form) the connection is
+// readable all the same, so that the program's loop comes to what was read.
+TEST_F(X11FormTest, WhatAWriteOutsideADispatchReadsKeepsTheConnectionReadable) {
+    XEvent event{};
+    event.xcrossing.type = EnterNotify;
+    event.xcrossing.window = static_cast<Window>(form_->HandleOf(buttons_[1]));
+    event.xcrossing.x = 20;
+    event.xcrossing.y = 20;
+    event.xcrossing.detail = NotifyAncestor;
+    event.xcrossing.mode = NotifyNormal;
+    XSendEvent(viewer_, event.xcrossing.window, False, EnterWindowMask, &event);
+    XSync(viewer_, False);
+    ASSERT_TRUE(Readable(*form_, 5000));
+    form_->Remove(buttons_[2]);
+    EXPECT_TRUE(Readable(*form_, 5000));
+    form_->DoEvents();
+    EXPECT_EQ(buttons_[1].log, (std::vector<std::string>{"enter"}));
+}
+
 // A control that asks for a repaint while it paints, until it has painted
 // times times.
 class Restless final : public RecordingButton {
