@@ -1,8 +1,9 @@
 #pragma once
 
 // The X11 form driver: the form's window and one shaped child window per
-// control (x11_driver.cpp), the translation of the server's events into
-// calls of the form (x11_events.cpp), the pixels through x11_pixels.h.
+// control (x11_driver.cpp), the dispatch with its paint pass and the
+// requests sent (x11_dispatch.cpp), the translation of the server's events
+// into calls of the form (x11_events.cpp), the pixels through x11_pixels.h.
 
 #include <memory>
 #include <string>
@@ -44,6 +45,12 @@ class X11Driver final : public FormDriver {
 
   private:
     bool Live() const { return !lost_ && window_ != kNoXid; }
+    void ThrowIfLost();
+    void ClipFormToControls();
+    void DropWindows();
+    static void ConnectionLost(Display*, void* self);
+
+    // x11_dispatch.cpp
     // Sends the requests made so far; outside a dispatch, the connection is
     // readable afterwards while events wait on this side.
     void Send();
@@ -66,10 +73,6 @@ class X11Driver final : public FormDriver {
     // waits for the connection comes to paint (one at a time).
     void Wake();
     void SendWake();
-    void ThrowIfLost();
-    void ClipFormToControls();
-    void DropWindows();
-    static void ConnectionLost(Display*, void* self);
 
     // x11_events.cpp
     // False for the host's own wake-up, which is no event of the server's.
@@ -96,6 +99,8 @@ class X11Driver final : public FormDriver {
     // at the end of the dispatch (the earlier way, for comparison).
     bool paintOnExpose_ = false;
     bool wakeSent_ = false;
+    // NextRequest when the requests were last written out.
+    unsigned long sentUpTo_ = 0;
     int dispatching_ = 0;
     bool lost_ = false;
 };
