@@ -2,10 +2,9 @@
 // shaped child windows.
 #include "hosts/x11/x11_driver.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "hosts/x11/x11_error_handlers.h"
@@ -32,17 +31,12 @@ constexpr long kFormEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask | S
 constexpr long kControlEvents = ExposureMask | EnterWindowMask | LeaveWindowMask | ButtonPressMask |
                                 ButtonReleaseMask | PointerMotionMask;
 
-// Counts the dispatches in progress for the time of one.
-class Dispatching {
-  public:
-    explicit Dispatching(int& depth) : depth_(depth) { ++depth_; }
-    ~Dispatching() { --depth_; }
-    Dispatching(const Dispatching&) = delete;
-    Dispatching& operator=(const Dispatching&) = delete;
-
-  private:
-    int& depth_;
-};
+// Whether the environment variable is set to anything but "" or "0": the
+// switches for trying the host's other ways on a given server.
+bool Switched(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+}
 
 }  // namespace
 
@@ -50,7 +44,8 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
                      const X11FormOptions& options)
     : core_(core),
       topLevel_(options.Parent == 0),
-      clipToControls_(options.Parent != 0 && options.ClipToControls) {
+      clipToControls_(options.Parent != 0 && options.ClipToControls),
+      paintOnExpose_(Switched("QUILLON_X11_PAINT_ON_EXPOSE")) {
     display_ = XOpenDisplay(options.Display.empty() ? nullptr : options.Display.c_str());
     if (display_ == nullptr) {
         throw X11Error("cannot open X display " + (options.Display.empty()
@@ -66,7 +61,8 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
         if (!XShapeQueryExtension(display_, &shapeEvent, &shapeError)) {
             throw X11Error("X display " + displayName_ + " has no SHAPE extension");
         }
-        pixels_ = std::make_unique<X11PixelTransfer>(display_);
+        pixels_ = std::make_unique<X11PixelTransfer>(display_, !Switched("QUILLON_X11_NO_SHM"));
+        wakeAtom_ = XInternAtom(display_, "_QUILLON_PAINT", False);
         const Window root = DefaultRootWindow(display_);
         Window parent = root;
         if (!topLevel_) {
@@ -115,7 +111,7 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
             XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
         }
         ClipFormToControls();
-        XFlush(display_);
+        Send();
     } catch (...) {
         if (window_ != kNoXid) XDestroyWindow(display_, window_);
         if (pixels_) pixels_->Free();
@@ -144,10 +140,6 @@ void X11Driver::ThrowIfLost() {
     for (const auto& slot : core_.Slots()) slot->window = 0;
     core_.WindowsGone();
     throw X11Error("lost the connection to X display " + displayName_);
-}
-
-void X11Driver::FlushOutsideDispatch() {
-    if (dispatching_ == 0 && !lost_) XFlush(display_);
 }
 
 // The union of the controls' shapes, each at its place, as the form's
@@ -227,15 +219,6 @@ void X11Driver::ShapeWindow(FormSlot& slot, const Region* region, const RegionSp
     FlushOutsideDispatch();
 }
 
-bool X11Driver::SchedulePaint(FormSlot& slot) {
-    if (!core_.IsShown() || slot.window == 0 || !Live()) return false;
-    // With no background this clears nothing: it only makes the server send
-    // one Expose, however many requests come before it arrives.
-    XClearArea(display_, slot.window, 0, 0, 0, 0, True);
-    FlushOutsideDispatch();
-    return true;
-}
-
 void X11Driver::Show() {
     if (!Live()) return;
     XMapSubwindows(display_, window_);
@@ -253,47 +236,6 @@ void X11Driver::BackColorChanged() {
     XSetWindowBackground(display_, window_, pixels_->PixelOf(core_.BackColor()));
     XClearWindow(display_, window_);
     FlushOutsideDispatch();
-}
-
-int X11Driver::DoEvents() {
-    // After a round trip every event the server has sent by now is queued.
-    if (!lost_) XSync(display_, False);
-    ThrowIfLost();
-    int handled = 0;
-    {
-        const Dispatching scope(dispatching_);
-        while (!core_.IsClosed() && XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            Handle(event);
-            ++handled;
-            ThrowIfLost();
-        }
-    }
-    ThrowIfLost();
-    if (!core_.IsClosed()) XFlush(display_);
-    return handled;
-}
-
-void X11Driver::Run() {
-    while (!core_.IsClosed()) {
-        {
-            const Dispatching scope(dispatching_);
-            while (!core_.IsClosed() && XPending(display_) > 0) {
-                XEvent event;
-                XNextEvent(display_, &event);
-                Handle(event);
-                ThrowIfLost();
-            }
-        }
-        ThrowIfLost();
-        if (core_.IsClosed()) break;
-        XFlush(display_);
-        ThrowIfLost();
-        pollfd fd{XConnectionNumber(display_), POLLIN, 0};
-        while (poll(&fd, 1, -1) < 0 && errno == EINTR) {
-        }
-    }
 }
 
 }  // namespace Quillon::Platform

@@ -1,8 +1,9 @@
 #pragma once
 
 // The X11 form driver: the form's window and one shaped child window per
-// control (x11_driver.cpp), the translation of the server's events into
-// calls of the form (x11_events.cpp), the pixels through x11_pixels.h.
+// control (x11_driver.cpp), the dispatch with its paint pass and the
+// requests sent (x11_dispatch.cpp), the translation of the server's events
+// into calls of the form (x11_events.cpp), the pixels through x11_pixels.h.
 
 #include <memory>
 #include <string>
@@ -44,16 +45,38 @@ class X11Driver final : public FormDriver {
 
   private:
     bool Live() const { return !lost_ && window_ != kNoXid; }
-    // Sends the requests made so far, unless events are being handled (the
-    // dispatch sends them when it ends).
-    void FlushOutsideDispatch();
     void ThrowIfLost();
     void ClipFormToControls();
     void DropWindows();
     static void ConnectionLost(Display*, void* self);
 
+    // x11_dispatch.cpp
+    // Sends the requests made so far; outside a dispatch, the connection is
+    // readable afterwards while events wait on this side.
+    void Send();
+    // Writes the requests out without reading.
+    void Push();
+    // Sends them unless events are being handled (the dispatch sends them
+    // when it ends).
+    void FlushOutsideDispatch();
+    // Handles the events that have come by now, then paints what they and
+    // earlier requests asked for; returns how many events there were.
+    int DispatchQueued();
+    // Handles the events in the queue, after reading what has arrived on
+    // the connection where read; returns how many.
+    int HandleEvents(bool read);
+    // Paints every control whose repaint was asked for and puts its frame
+    // into its window.
+    void PaintScheduled();
+    void PutFrame(FormSlot& slot);
+    // Sends the form's connection an event of its own, so that a loop that
+    // waits for the connection comes to paint (one at a time).
+    void Wake();
+    void SendWake();
+
     // x11_events.cpp
-    void Handle(XEvent& event);
+    // False for the host's own wake-up, which is no event of the server's.
+    bool Handle(XEvent& event);
     void HandlePointer(Window window, int x, int y);
     void HandleButton(const XButtonEvent& event, bool down);
     void HandleKey(XKeyEvent& event, bool down);
@@ -71,6 +94,13 @@ class X11Driver final : public FormDriver {
     bool clipToControls_ = false;
     Atom wmProtocols_ = kNoXid;
     Atom wmDeleteWindow_ = kNoXid;
+    Atom wakeAtom_ = kNoXid;
+    // Repaints through a cleared area and the Expose it brings, instead of
+    // at the end of the dispatch (the earlier way, for comparison).
+    bool paintOnExpose_ = false;
+    bool wakeSent_ = false;
+    // NextRequest when the requests were last written out.
+    unsigned long sentUpTo_ = 0;
     int dispatching_ = 0;
     bool lost_ = false;
 };

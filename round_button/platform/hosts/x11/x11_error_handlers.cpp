@@ -10,6 +10,7 @@ struct Registry {
     XErrorHandler previousError = nullptr;
     XIOErrorHandler previousIo = nullptr;
     std::vector<Display*> ours;
+    std::vector<ProtocolErrorTrap*> traps;
 };
 
 // Never destroyed: a form that a program keeps in a static object goes after
@@ -25,9 +26,11 @@ bool IsOurs(Display* display) {
 }
 
 int IgnoreProtocolError(Display* display, XErrorEvent* event) {
-    if (!IsOurs(display) && Handlers().previousError != nullptr) {
-        return Handlers().previousError(display, event);
+    if (!IsOurs(display)) {
+        if (Handlers().previousError != nullptr) return Handlers().previousError(display, event);
+        return 0;
     }
+    for (ProtocolErrorTrap* trap : Handlers().traps) trap->Offer(*event);
     return 0;
 }
 
@@ -56,6 +59,17 @@ void ReleaseDisplay(Display* display) {
         XSetErrorHandler(h.previousError);
         XSetIOErrorHandler(h.previousIo);
     }
+}
+
+ProtocolErrorTrap::ProtocolErrorTrap(Display* display)
+    : display_(display), firstRequest_(NextRequest(display)) {
+    Handlers().traps.push_back(this);
+}
+
+ProtocolErrorTrap::~ProtocolErrorTrap() { std::erase(Handlers().traps, this); }
+
+void ProtocolErrorTrap::Offer(const XErrorEvent& error) {
+    if (error.display == display_ && error.serial >= firstRequest_) caught_ = true;
 }
 
 }  // namespace Quillon::Platform

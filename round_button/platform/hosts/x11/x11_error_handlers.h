@@ -14,4 +14,25 @@ void AdoptDisplay(Display* display);
 // handlers come back with the last of ours.
 void ReleaseDisplay(Display* display);
 
+// Catches the protocol errors of the requests made on one of our displays
+// while it lives, for a request whose failure the host handles itself (an
+// attach the server refuses): after a round trip, Caught() says whether one
+// of them failed. The errors are still not reported otherwise.
+class ProtocolErrorTrap {
+  public:
+    explicit ProtocolErrorTrap(Display* display);
+    ~ProtocolErrorTrap();
+    ProtocolErrorTrap(const ProtocolErrorTrap&) = delete;
+    ProtocolErrorTrap& operator=(const ProtocolErrorTrap&) = delete;
+
+    bool Caught() const { return caught_; }
+    // Called by the handler with every protocol error of the display.
+    void Offer(const XErrorEvent& error);
+
+  private:
+    Display* display_;
+    unsigned long firstRequest_;
+    bool caught_ = false;
+};
+
 }  // namespace Quillon::Platform

@@ -41,17 +41,17 @@ void X11Driver::TakeKeyboardFor(Time time) {
     if (Live()) XSetInputFocus(display_, window_, RevertToParent, time);
 }
 
-void X11Driver::Handle(XEvent& event) {
+bool X11Driver::Handle(XEvent& event) {
     switch (event.type) {
         case Expose:
             HandleExpose(event.xexpose);
-            return;
+            return true;
         case MotionNotify:
             HandlePointer(event.xmotion.window, event.xmotion.x, event.xmotion.y);
-            return;
+            return true;
         case EnterNotify:
             HandlePointer(event.xcrossing.window, event.xcrossing.x, event.xcrossing.y);
-            return;
+            return true;
         case LeaveNotify:
             // Leaving a control's window for the form or another control
             // shows as motion on the window it went to; leaving the form's
@@ -59,28 +59,33 @@ void X11Driver::Handle(XEvent& event) {
             if (event.xcrossing.window == window_ && event.xcrossing.detail != NotifyInferior) {
                 core_.PointerLeft();
             }
-            return;
+            return true;
         case ButtonPress:
         case ButtonRelease:
             HandleButton(event.xbutton, event.type == ButtonPress);
-            return;
+            return true;
         case KeyPress:
         case KeyRelease:
             HandleKey(event.xkey, event.type == KeyPress);
-            return;
+            return true;
         case FocusIn:
         case FocusOut:
             HandleFocus(event.xfocus, event.type == FocusIn);
-            return;
+            return true;
         case MapNotify:
             if (topLevel_ && event.xmap.window == window_) TakeKeyboardFor(CurrentTime);
-            return;
+            return true;
         case ClientMessage:
+            if (event.xclient.window == window_ && event.xclient.message_type == wakeAtom_) {
+                // The paint runs at the end of this dispatch.
+                wakeSent_ = false;
+                return false;
+            }
             if (event.xclient.window == window_ && event.xclient.message_type == wmProtocols_ &&
                 static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
                 core_.Close();
             }
-            return;
+            return true;
         case DestroyNotify:
             if (event.xdestroywindow.window == window_) {
                 // The server freed the controls' windows with it.
@@ -88,19 +93,15 @@ void X11Driver::Handle(XEvent& event) {
                 for (const auto& slot : core_.Slots()) slot->window = 0;
                 core_.WindowsGone();
             }
-            return;
+            return true;
         default:
-            return;
+            return true;
     }
 }
 
 void X11Driver::HandleExpose(const XExposeEvent& event) {
     if (event.count != 0) return;
-    FormSlot* slot = core_.SlotOfWindow(event.window);
-    if (slot == nullptr) return;
-    RasterSurface* frame = core_.Render(*slot);
-    // Render gives nothing when the control left the form while it painted.
-    if (frame != nullptr && slot->window != 0 && Live()) pixels_->Put(slot->window, *frame);
+    if (FormSlot* slot = core_.SlotOfWindow(event.window); slot != nullptr) PutFrame(*slot);
 }
 
 void X11Driver::HandlePointer(Window window, int x, int y) {

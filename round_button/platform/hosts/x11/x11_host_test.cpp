@@ -1,6 +1,7 @@
 #include "Quillon/Platform/x11_host.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <string>
@@ -148,6 +149,102 @@ TEST_F(X11FormTest, RepaintRequestsCoalesceIntoOnePaint) {
     // Nothing asked for: no paint.
     Idle(*form_);
     EXPECT_EQ(form_->PaintCount(buttons_[0]), before + 1);
+}
+
+// Whether the form's connection has something to read within timeoutMs.
+bool Readable(const Form& form, int timeoutMs) {
+    pollfd fd{static_cast<const X11Form&>(form).FileDescriptor(), POLLIN, 0};
+    return poll(&fd, 1, timeoutMs) > 0;
+}
+
+// A program that serves the form from its own loop waits for the form's
+// connection: a repaint asked for between two of its dispatches makes the
+// connection readable, and the next dispatch paints it, once.
+TEST_F(X11FormTest, ARepaintAskedForOutsideADispatchWakesTheProgramsLoop) {
+    ASSERT_FALSE(Readable(*form_, 0));
+    const int before = form_->PaintCount(buttons_[0]);
+    buttons_[0].Invalidate();
+    buttons_[0].Invalidate();
+    ASSERT_TRUE(Readable(*form_, 5000));
+    form_->DoEvents();
+    EXPECT_EQ(form_->PaintCount(buttons_[0]), before + 1);
+    EXPECT_FALSE(Readable(*form_, 50));
+}
+
+// Writing to the server also reads what has come by then: after a request
+// made outside a dispatch (a control taken off the form) the connection is
+// readable all the same, so that the program's loop comes to what was read.
+TEST_F(X11FormTest, WhatAWriteOutsideADispatchReadsKeepsTheConnectionReadable) {
+    XEvent event{};
+    event.xcrossing.type = EnterNotify;
+    event.xcrossing.window = static_cast<Window>(form_->HandleOf(buttons_[1]));
+    event.xcrossing.x = 20;
+    event.xcrossing.y = 20;
+    event.xcrossing.detail = NotifyAncestor;
+    event.xcrossing.mode = NotifyNormal;
+    XSendEvent(viewer_, event.xcrossing.window, False, EnterWindowMask, &event);
+    XSync(viewer_, False);
+    ASSERT_TRUE(Readable(*form_, 5000));
+    form_->Remove(buttons_[2]);
+    EXPECT_TRUE(Readable(*form_, 5000));
+    form_->DoEvents();
+    EXPECT_EQ(buttons_[1].log, (std::vector<std::string>{"enter"}));
+}
+
+// A control that asks for a repaint while it paints, until it has painted
+// times times.
+class Restless final : public RecordingButton {
+  public:
+    explicit Restless(int times, Platform::Size size = {40, 40})
+        : RecordingButton(size), times_(times) {}
+
+  protected:
+    void OnPaint(const PaintEventArgs& e) override {
+        RecordingButton::OnPaint(e);
+        if (paints < times_) Invalidate();
+    }
+
+  private:
+    int times_;
+};
+
+// The program's loop: waits for the form's connection and dispatches, until
+// done() or the connection stays quiet for a while.
+template <typename Done>
+void ServeUntil(Form& form, Done done) {
+    for (int i = 0; i < 40 && !done(); ++i) {
+        if (!Readable(form, 5000)) return;
+        form.DoEvents();
+    }
+}
+
+// A control that asks for a repaint while it paints is painted again by the
+// next dispatch, which the connection wakes the program's loop for.
+TEST_F(X11FormTest, ARepaintAskedForWhilePaintingWakesTheProgramsLoop) {
+    Restless restless(4);
+    form_->Add(restless, {10, 10});
+    ServeUntil(*form_, [&] { return restless.paints == 4; });
+    EXPECT_EQ(restless.paints, 4);
+    EXPECT_FALSE(Readable(*form_, 50));
+    form_->Remove(restless);
+}
+
+// Frames so large that the shared segment comes round within one dispatch:
+// the round trip that waits for the server there queues what the server has
+// sent by then (the wake-up of a control that asked again while it
+// painted), and the dispatch handles it before it returns, or the program's
+// loop would wait for the connection with it in the queue.
+TEST_F(X11FormTest, WhatARoundTripWhilePaintingQueuesIsHandledInTheSameDispatch) {
+    std::vector<std::unique_ptr<Restless>> large;
+    for (int i = 0; i < 3; ++i) large.push_back(std::make_unique<Restless>(6, Size{300, 300}));
+    for (const auto& control : large) form_->Add(*control, {0, 0});
+    const auto done = [&] {
+        return std::all_of(large.begin(), large.end(),
+                           [](const auto& control) { return control->paints == 6; });
+    };
+    ServeUntil(*form_, done);
+    EXPECT_TRUE(done());
+    for (const auto& control : large) form_->Remove(*control);
 }
 
 // A control without pixels has an empty shape and gets no expose; once it has

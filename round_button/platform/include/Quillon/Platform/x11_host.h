@@ -43,9 +43,17 @@ struct X11FormOptions {
 /// at its location on the form. The control's window region is the window's
 /// bounding and input shape.
 ///
-/// Painting: repaint requests coalesce into one expose of the control's
-/// window; the paint runs off-screen and its frame is then put into the
-/// window whole.
+/// Painting: the repaint requests made before a dispatch (DoEvents, or a
+/// turn of Run) coalesce into one paint of the control at that dispatch; the
+/// paint runs off-screen and its frame is then put into the window whole, as
+/// it is when the server asks for the window's pixels (an Expose). Where the
+/// server runs on this machine and offers the MIT-SHM extension, the frames
+/// reach it through shared memory; otherwise, or when it refuses the
+/// segment, in the requests. For trying the other ways on a given server,
+/// the environment variable QUILLON_X11_NO_SHM=1 keeps the frames in the
+/// requests, and QUILLON_X11_PAINT_ON_EXPOSE=1 repaints through an Expose
+/// that the host asks the server for (the host's earlier way); both are read
+/// when the form is made.
 ///
 /// Input: pointer motion, crossings, presses and releases of the left,
 /// middle and right buttons, and keys while the form's window has the
@@ -56,8 +64,12 @@ struct X11FormOptions {
 /// A program with an event loop of its own serves the form from there: it
 /// waits for FileDescriptor() to become readable and calls DoEvents, which
 /// returns with every request sent and nothing left waiting in the
-/// connection's queue. Run and DoEvents throw X11Error when the connection
-/// to the server is lost; the form is closed then.
+/// connection's queue. A repaint requested between two dispatches makes the
+/// descriptor readable. DoEvents paints what was requested before the call
+/// first and then takes the events with one round trip to the server, so
+/// that those paints are on the screen when it returns. Run and DoEvents
+/// throw X11Error when the connection to the server is lost; the form is
+/// closed then.
 class QUILLON_PLATFORM_EXPORT X11Form final : public Form {
   public:
     /// Connects to the display of \p options and makes the form's window of

@@ -3,7 +3,10 @@
 // A virtual X server (Xvfb) of a test's own, on a display number the server
 // picks among the free ones, stopped when the object goes. Where no Xvfb is
 // installed or it does not start, Started() is false and Reason() says why,
-// for a test to skip with.
+// for a test to skip with. It takes connections on its Unix socket only,
+// unless the arguments added say otherwise ("-listen", "tcp"); a launcher
+// runs it (its first word found on PATH, the server's command after the
+// rest: "unshare", "--ipc").
 
 #include <fcntl.h>
 #include <poll.h>
@@ -39,10 +42,17 @@ inline std::string FindProgram(const std::string& program) {
 
 class XvfbServer {
   public:
-    explicit XvfbServer(const std::string& screen = "1024x768x24") {
-        const std::string program = FindProgram("Xvfb");
-        if (program.empty()) {
+    explicit XvfbServer(const std::string& screen = "1024x768x24",
+                        const std::vector<std::string>& added = {},
+                        std::vector<std::string> launcher = {}) {
+        const std::string xvfb = FindProgram("Xvfb");
+        if (xvfb.empty()) {
             reason_ = "Xvfb is not installed (Debian package xvfb): no X server to test against";
+            return;
+        }
+        const std::string program = launcher.empty() ? xvfb : FindProgram(launcher.front());
+        if (program.empty()) {
+            reason_ = launcher.front() + " is not installed: cannot start Xvfb through it";
             return;
         }
         int fds[2];
@@ -57,8 +67,12 @@ class XvfbServer {
         // there once it accepts connections.
         fcntl(fds[1], F_SETFD, 0);
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {program, "-displayfd", fd,    "-screen", "0",
-                                         screen,  "-nolisten",  "tcp", "-noreset"};
+        std::vector<std::string> args = std::move(launcher);
+        if (!args.empty()) args.front() = program;
+        const std::vector<std::string> own = {xvfb,   "-displayfd", fd,    "-screen", "0",
+                                              screen, "-nolisten",  "tcp", "-noreset"};
+        args.insert(args.end(), own.begin(), own.end());
+        args.insert(args.end(), added.begin(), added.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
