@@ -56,7 +56,10 @@ ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_free(orbkey_x11_button* button);
     is lost). */
 ORBKEY_C_API unsigned long ORBKEY_CALL orbkey_x11_button_window(const orbkey_x11_button* button);
 
-/** The file descriptor of the button's connection, for the host's loop. */
+/** The descriptor for the host's loop: readable when
+    orbkey_x11_button_do_events has something to handle (the connection's
+    data, a repaint asked for, events read while requests were written). It
+    is the button's; the host does not close it. */
 ORBKEY_C_API int ORBKEY_CALL orbkey_x11_button_file_descriptor(const orbkey_x11_button* button);
 
 /**

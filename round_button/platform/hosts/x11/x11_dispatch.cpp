@@ -1,6 +1,6 @@
 // The X11 form driver's dispatch: the events handled, the repaints asked
 // for painted at its end, the requests written out without reading, and the
-// wake-ups that bring a program's loop to a repaint asked for between two
+// signals that bring a program's loop to what waits on this side between two
 // dispatches.
 #include <poll.h>
 
@@ -32,12 +32,10 @@ void X11Driver::Send() {
     if (lost_ || NextRequest(display_) == sentUpTo_) return;
     Push();
     // Writing also reads what has come (Xlib and XCB both do), which then
-    // waits on this side, where a program that waits for the connection
-    // would not see it: a wake-up written after it makes the connection
-    // readable again.
-    if (dispatching_ == 0 && XEventsQueued(display_, QueuedAfterReading) > 0 && !lost_) {
-        SendWake();
-        Push();
+    // waits on this side, where the connection's descriptor does not show
+    // it: the form's descriptor does.
+    if (dispatching_ == 0 && !lost_ && XEventsQueued(display_, QueuedAfterReading) > 0) {
+        readiness_.Signal();
     }
 }
 
@@ -64,29 +62,11 @@ bool X11Driver::SchedulePaint(FormSlot& slot) {
         FlushOutsideDispatch();
         return true;
     }
-    // The dispatch under way paints it, or asks for a wake-up when it is too
-    // late for its paint pass; outside one the next one does, and the
-    // wake-up makes a loop that waits for the connection come to it.
-    if (dispatching_ == 0) Wake();
+    // The dispatch under way paints it, or signals when it is too late for
+    // its paint pass; outside one the next one does, and the signal makes a
+    // loop that waits for the form's descriptor come to it.
+    if (dispatching_ == 0) readiness_.Signal();
     return true;
-}
-
-void X11Driver::Wake() {
-    if (wakeSent_) return;
-    SendWake();
-    FlushOutsideDispatch();
-}
-
-void X11Driver::SendWake() {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window_;
-    event.xclient.message_type = wakeAtom_;
-    event.xclient.format = 32;
-    // No event mask: the server sends it to the window's creator, this
-    // connection.
-    XSendEvent(display_, window_, False, NoEventMask, &event);
-    wakeSent_ = true;
 }
 
 void X11Driver::PutFrame(FormSlot& slot) {
@@ -116,13 +96,16 @@ int X11Driver::HandleEvents(bool read) {
     while (!core_.IsClosed() && (read ? XPending(display_) : XQLength(display_)) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (Handle(event)) ++handled;
+        Handle(event);
+        ++handled;
         ThrowIfLost();
     }
     return handled;
 }
 
 int X11Driver::DispatchQueued() {
+    // What was signalled is handled now; what comes later signals again.
+    readiness_.Clear();
     int handled = HandleEvents(true);
     if (!core_.IsClosed()) PaintScheduled();
     ThrowIfLost();
@@ -131,12 +114,12 @@ int X11Driver::DispatchQueued() {
     // left in the queue while the program waits for the connection.
     handled += HandleEvents(false);
     // What was asked for while painting and since is painted by the next
-    // dispatch: the wake-up makes a loop that waits for the connection come
-    // to it.
+    // dispatch: the signal makes a loop that waits for the form's descriptor
+    // come to it.
     if (!paintOnExpose_ && Live()) {
         const auto& slots = core_.Slots();
         if (std::any_of(slots.begin(), slots.end(), [](const auto& s) { return s->scheduled; })) {
-            Wake();
+            readiness_.Signal();
         }
     }
     return handled;
@@ -171,7 +154,7 @@ void X11Driver::Run() {
         if (core_.IsClosed()) break;
         Send();
         ThrowIfLost();
-        pollfd fd{XConnectionNumber(display_), POLLIN, 0};
+        pollfd fd{readiness_.Descriptor(), POLLIN, 0};
         while (poll(&fd, 1, -1) < 0 && errno == EINTR) {
         }
     }

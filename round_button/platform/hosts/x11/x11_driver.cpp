@@ -62,7 +62,7 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
             throw X11Error("X display " + displayName_ + " has no SHAPE extension");
         }
         pixels_ = std::make_unique<X11PixelTransfer>(display_, !Switched("QUILLON_X11_NO_SHM"));
-        wakeAtom_ = XInternAtom(display_, "_QUILLON_PAINT", False);
+        readiness_.Watch(XConnectionNumber(display_));
         const Window root = DefaultRootWindow(display_);
         Window parent = root;
         if (!topLevel_) {

@@ -12,6 +12,7 @@
 #include "core/form_core.h"
 #include "core/form_driver.h"
 #include "hosts/x11/x11_pixels.h"
+#include "hosts/x11/x11_readiness.h"
 #include "hosts/x11/x11_xlib.h"
 
 namespace Quillon::Platform {
@@ -25,7 +26,7 @@ class X11Driver final : public FormDriver {
     X11Driver(const X11Driver&) = delete;
     X11Driver& operator=(const X11Driver&) = delete;
 
-    int FileDescriptor() const { return XConnectionNumber(display_); }
+    int FileDescriptor() const { return readiness_.Descriptor(); }
 
     void AddWindow(FormSlot& slot) override;
     void RemoveWindow(FormSlot& slot) override;
@@ -69,14 +70,9 @@ class X11Driver final : public FormDriver {
     // into its window.
     void PaintScheduled();
     void PutFrame(FormSlot& slot);
-    // Sends the form's connection an event of its own, so that a loop that
-    // waits for the connection comes to paint (one at a time).
-    void Wake();
-    void SendWake();
 
     // x11_events.cpp
-    // False for the host's own wake-up, which is no event of the server's.
-    bool Handle(XEvent& event);
+    void Handle(XEvent& event);
     void HandlePointer(Window window, int x, int y);
     void HandleButton(const XButtonEvent& event, bool down);
     void HandleKey(XKeyEvent& event, bool down);
@@ -89,16 +85,15 @@ class X11Driver final : public FormDriver {
     Display* display_ = nullptr;
     std::string displayName_;
     std::unique_ptr<X11PixelTransfer> pixels_;
+    X11Readiness readiness_;
     Window window_ = kNoXid;
     bool topLevel_ = true;
     bool clipToControls_ = false;
     Atom wmProtocols_ = kNoXid;
     Atom wmDeleteWindow_ = kNoXid;
-    Atom wakeAtom_ = kNoXid;
     // Repaints through a cleared area and the Expose it brings, instead of
     // at the end of the dispatch (the earlier way, for comparison).
     bool paintOnExpose_ = false;
-    bool wakeSent_ = false;
     // NextRequest when the requests were last written out.
     unsigned long sentUpTo_ = 0;
     int dispatching_ = 0;

@@ -41,17 +41,17 @@ void X11Driver::TakeKeyboardFor(Time time) {
     if (Live()) XSetInputFocus(display_, window_, RevertToParent, time);
 }
 
-bool X11Driver::Handle(XEvent& event) {
+void X11Driver::Handle(XEvent& event) {
     switch (event.type) {
         case Expose:
             HandleExpose(event.xexpose);
-            return true;
+            break;
         case MotionNotify:
             HandlePointer(event.xmotion.window, event.xmotion.x, event.xmotion.y);
-            return true;
+            break;
         case EnterNotify:
             HandlePointer(event.xcrossing.window, event.xcrossing.x, event.xcrossing.y);
-            return true;
+            break;
         case LeaveNotify:
             // Leaving a control's window for the form or another control
             // shows as motion on the window it went to; leaving the form's
@@ -59,33 +59,28 @@ bool X11Driver::Handle(XEvent& event) {
             if (event.xcrossing.window == window_ && event.xcrossing.detail != NotifyInferior) {
                 core_.PointerLeft();
             }
-            return true;
+            break;
         case ButtonPress:
         case ButtonRelease:
             HandleButton(event.xbutton, event.type == ButtonPress);
-            return true;
+            break;
         case KeyPress:
         case KeyRelease:
             HandleKey(event.xkey, event.type == KeyPress);
-            return true;
+            break;
         case FocusIn:
         case FocusOut:
             HandleFocus(event.xfocus, event.type == FocusIn);
-            return true;
+            break;
         case MapNotify:
             if (topLevel_ && event.xmap.window == window_) TakeKeyboardFor(CurrentTime);
-            return true;
+            break;
         case ClientMessage:
-            if (event.xclient.window == window_ && event.xclient.message_type == wakeAtom_) {
-                // The paint runs at the end of this dispatch.
-                wakeSent_ = false;
-                return false;
-            }
             if (event.xclient.window == window_ && event.xclient.message_type == wmProtocols_ &&
                 static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
                 core_.Close();
             }
-            return true;
+            break;
         case DestroyNotify:
             if (event.xdestroywindow.window == window_) {
                 // The server freed the controls' windows with it.
@@ -93,9 +88,9 @@ bool X11Driver::Handle(XEvent& event) {
                 for (const auto& slot : core_.Slots()) slot->window = 0;
                 core_.WindowsGone();
             }
-            return true;
+            break;
         default:
-            return true;
+            break;
     }
 }
 

@@ -63,9 +63,10 @@ struct X11FormOptions {
 ///
 /// A program with an event loop of its own serves the form from there: it
 /// waits for FileDescriptor() to become readable and calls DoEvents, which
-/// returns with every request sent and nothing left waiting in the
-/// connection's queue. A repaint requested between two dispatches makes the
-/// descriptor readable. DoEvents paints what was requested before the call
+/// returns with every request sent. The descriptor is readable while the
+/// connection is and while something waits on this side: a repaint
+/// requested between two dispatches, or events that Xlib read while it
+/// wrote requests made outside a dispatch. DoEvents paints what was requested before the call
 /// first and then takes the events with one round trip to the server, so
 /// that those paints are on the screen when it returns. Run and DoEvents
 /// throw X11Error when the connection to the server is lost; the form is
@@ -78,7 +79,9 @@ class QUILLON_PLATFORM_EXPORT X11Form final : public Form {
     /// parent window does not exist; nothing is left open then.
     X11Form(Size clientSize, const std::string& title, const X11FormOptions& options = {});
 
-    /// The file descriptor of the form's connection to the X server.
+    /// The descriptor to wait for (an epoll descriptor of the form's own, not
+    /// the connection's): readable when DoEvents has something to handle.
+    /// It is the form's; the program does not close it.
     int FileDescriptor() const;
 };
 
