@@ -151,15 +151,15 @@ TEST_F(X11FormTest, RepaintRequestsCoalesceIntoOnePaint) {
     EXPECT_EQ(form_->PaintCount(buttons_[0]), before + 1);
 }
 
-// Whether the form's connection has something to read within timeoutMs.
+// Whether the form's descriptor becomes readable within timeoutMs.
 bool Readable(const Form& form, int timeoutMs) {
     pollfd fd{static_cast<const X11Form&>(form).FileDescriptor(), POLLIN, 0};
     return poll(&fd, 1, timeoutMs) > 0;
 }
 
 // A program that serves the form from its own loop waits for the form's
-// connection: a repaint asked for between two of its dispatches makes the
-// connection readable, and the next dispatch paints it, once.
+// descriptor: a repaint asked for between two of its dispatches makes it
+// readable, and the next dispatch paints it, once.
 TEST_F(X11FormTest, ARepaintAskedForOutsideADispatchWakesTheProgramsLoop) {
     ASSERT_FALSE(Readable(*form_, 0));
     const int before = form_->PaintCount(buttons_[0]);
@@ -172,8 +172,8 @@ TEST_F(X11FormTest, ARepaintAskedForOutsideADispatchWakesTheProgramsLoop) {
 }
 
 // Writing to the server also reads what has come by then: after a request
-// made outside a dispatch (a control taken off the form) the connection is
-// readable all the same, so that the program's loop comes to what was read.
+// made outside a dispatch (a control taken off the form) the form's
+// descriptor is readable all the same, so that the program's loop comes to what was read.
 TEST_F(X11FormTest, WhatAWriteOutsideADispatchReadsKeepsTheConnectionReadable) {
     XEvent event{};
     event.xcrossing.type = EnterNotify;
@@ -219,7 +219,7 @@ void ServeUntil(Form& form, Done done) {
 }
 
 // A control that asks for a repaint while it paints is painted again by the
-// next dispatch, which the connection wakes the program's loop for.
+// next dispatch, which the form's descriptor wakes the program's loop for.
 TEST_F(X11FormTest, ARepaintAskedForWhilePaintingWakesTheProgramsLoop) {
     Restless restless(4);
     form_->Add(restless, {10, 10});
@@ -231,9 +231,8 @@ TEST_F(X11FormTest, ARepaintAskedForWhilePaintingWakesTheProgramsLoop) {
 
 // Frames so large that the shared segment comes round within one dispatch:
 // the round trip that waits for the server there queues what the server has
-// sent by then (the wake-up of a control that asked again while it
-// painted), and the dispatch handles it before it returns, or the program's
-// loop would wait for the connection with it in the queue.
+// sent by then, and the dispatch handles it before it returns; what the
+// controls ask for again while they paint brings the program's loop back.
 TEST_F(X11FormTest, WhatARoundTripWhilePaintingQueuesIsHandledInTheSameDispatch) {
     std::vector<std::unique_ptr<Restless>> large;
     for (int i = 0; i < 3; ++i) large.push_back(std::make_unique<Restless>(6, Size{300, 300}));
