@@ -1,7 +1,7 @@
 #pragma once
 
 // The names of the temporary files that a write creates beside the file it
-// replaces: ".linkplan-" + ten base-32 digits + ".tmp", 25 bytes whatever the
+// replaces: ".linkplan-" + ten base-32 digits + ".tmp", 24 bytes whatever the
 // final name, so that a temporary fits wherever the final name fits, and
 // recognisable, so that stale ones can be found and removed.
 
