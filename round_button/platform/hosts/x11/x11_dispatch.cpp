@@ -111,7 +111,7 @@ int X11Driver::DispatchQueued() {
     ThrowIfLost();
     // A round trip while painting (the shared segment coming round) has
     // queued what the server sent by then: it is handled too, rather than
-    // left in the queue while the program waits for the connection.
+    // left in the queue while the program waits for the form's descriptor.
     handled += HandleEvents(false);
     // What was asked for while painting and since is painted by the next
     // dispatch: the signal makes a loop that waits for the form's descriptor

@@ -52,8 +52,8 @@ class X11Driver final : public FormDriver {
     static void ConnectionLost(Display*, void* self);
 
     // x11_dispatch.cpp
-    // Sends the requests made so far; outside a dispatch, the connection is
-    // readable afterwards while events wait on this side.
+    // Sends the requests made so far; outside a dispatch, the form's
+    // descriptor is readable afterwards while events wait on this side.
     void Send();
     // Writes the requests out without reading.
     void Push();

@@ -173,8 +173,9 @@ TEST_F(X11FormTest, ARepaintAskedForOutsideADispatchWakesTheProgramsLoop) {
 
 // Writing to the server also reads what has come by then: after a request
 // made outside a dispatch (a control taken off the form) the form's
-// descriptor is readable all the same, so that the program's loop comes to what was read.
-TEST_F(X11FormTest, WhatAWriteOutsideADispatchReadsKeepsTheConnectionReadable) {
+// descriptor is readable all the same, so that the program's loop comes to
+// what was read.
+TEST_F(X11FormTest, WhatAWriteOutsideADispatchReadsKeepsTheDescriptorReadable) {
     XEvent event{};
     event.xcrossing.type = EnterNotify;
     event.xcrossing.window = static_cast<Window>(form_->HandleOf(buttons_[1]));
@@ -208,8 +209,8 @@ class Restless final : public RecordingButton {
     int times_;
 };
 
-// The program's loop: waits for the form's connection and dispatches, until
-// done() or the connection stays quiet for a while.
+// The program's loop: waits for the form's descriptor and dispatches, until
+// done() or the descriptor stays quiet for a while.
 template <typename Done>
 void ServeUntil(Form& form, Done done) {
     for (int i = 0; i < 40 && !done(); ++i) {
