@@ -71,58 +71,37 @@ std::uint64_t RandomBits() {
     return z ^ (z >> 31);
 }
 
-// Who the process is, as the file layer needs it, taken once per process:
-// the effective user and groups decide whether a file may be written and
-// whose it stays, the umask which bits a new file gets.
+// Who the process is, as the file layer needs it, taken anew for each file:
+// a host may change its effective user or groups between writes. The
+// effective user and groups decide whether a file may be written and whose
+// it stays.
 struct Identity {
     uid_t uid = 0;
     gid_t gid = 0;
     std::vector<gid_t> groups;
-    mode_t umask = 022;
 
     bool InGroup(gid_t g) const {
         return g == gid || std::find(groups.begin(), groups.end(), g) != groups.end();
     }
 };
 
-mode_t ReadUmask() {
-    // Linux tells it without changing it; elsewhere it is set and put back.
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned value = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status) != nullptr)
-            found = std::sscanf(line, "Umask: %o", &value) == 1;
-        std::fclose(status);
-        if (found) return static_cast<mode_t>(value);
+Identity Me() {
+    Identity id;
+    id.uid = ::geteuid();
+    id.gid = ::getegid();
+    const int n = ::getgroups(0, nullptr);
+    if (n > 0) {
+        id.groups.resize(static_cast<std::size_t>(n));
+        const int got = ::getgroups(n, id.groups.data());
+        id.groups.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
-
-const Identity& Me() {
-    static const Identity me = [] {
-        Identity id;
-        id.uid = ::geteuid();
-        id.gid = ::getegid();
-        const int n = ::getgroups(0, nullptr);
-        if (n > 0) {
-            id.groups.resize(static_cast<std::size_t>(n));
-            const int got = ::getgroups(n, id.groups.data());
-            id.groups.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        }
-        id.umask = ReadUmask();
-        return id;
-    }();
-    return me;
+    return id;
 }
 
 // Whether the process may write a file of this mode and owner, as access()
 // would say for the effective user and groups: a privileged process may
 // write anything that has a write bit at all.
-bool MayWrite(const struct stat& st) {
-    const Identity& me = Me();
+bool MayWrite(const struct stat& st, const Identity& me) {
     if ((st.st_mode & 0222) == 0) return false;
     if (me.uid == 0) return true;
     if (st.st_uid == me.uid) return (st.st_mode & S_IWUSR) != 0;
@@ -177,7 +156,7 @@ std::string LookUpUserName(uid_t uid) {
 // name service (opening and parsing the user database each time), so it is
 // taken once per process, for the user the process then runs as.
 std::string UserName() {
-    static const std::string name = LookUpUserName(Me().uid);
+    static const std::string name = LookUpUserName(::geteuid());
     return name;
 }
 
@@ -271,10 +250,12 @@ IoStatus Directory::ReplaceFile(std::string_view name, std::string_view bytes) {
     // A file without any write permission is read-only, also for a process
     // that could override the bits: renaming over it would bypass the
     // protection.
-    if (keep && !MayWrite(old)) return Failure(native, EACCES);
+    const Identity me = Me();
+    if (keep && !MayWrite(old, me)) return Failure(native, EACCES);
 
-    // Made with the old file's bits where it had some; the umask may take
-    // some of them, which fchmod then gives back.
+    // Made with the old file's bits where it had some; the umask of the
+    // moment may take some of them, which fchmod then gives back. A new file
+    // gets what the umask of the moment leaves.
     const mode_t mode = keep ? (old.st_mode & 0777) : 0666;
     std::string temp;
     int raw = -1;
@@ -294,11 +275,9 @@ IoStatus Directory::ReplaceFile(std::string_view name, std::string_view bytes) {
         // Keeping the owner only works for a privileged process; others
         // already own what they create. The owner first: a change of owner
         // may clear mode bits.
-        bool chowned = false;
-        if (old.st_uid != Me().uid || old.st_gid != Me().gid)
-            chowned = ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
-        if ((chowned || (mode & Me().umask) != 0) && ::fchmod(fd.get(), mode) != 0)
-            return fail(errno);
+        if (old.st_uid != me.uid || old.st_gid != me.gid) [[maybe_unused]]
+            const int chowned = ::fchown(fd.get(), old.st_uid, old.st_gid);
+        if (::fchmod(fd.get(), mode) != 0) return fail(errno);
     }
     if (!WriteAll(fd.get(), bytes)) return fail(errno);
     if (::fsync(fd.get()) != 0) return fail(errno);

@@ -132,6 +132,23 @@ TEST(ReplacedFile, KeepsItsPermissionBitsButNeverSetuidSetgidOrSticky) {
     EXPECT_EQ(Mode(script), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
+// A host may change its umask between writes: a replaced file keeps its own
+// bits, a new one gets what the umask of the moment leaves.
+TEST(ReplacedFile, KeepsItsBitsWhateverTheUmaskOfTheMoment) {
+    TempNode node;
+    const mode_t before = ::umask(022);
+    node.cfg.fnCheck_Parameter({"driver:a"});
+    const bool first = node.Write();
+    ::umask(077);
+    node.cfg.fnCheck_Parameter({"driver:a;dhcp:1"});
+    const bool second = node.Write();
+    ::umask(before);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Mode(node.etc() / "netload.cfg"), static_cast<fs::perms>(0644));
+    EXPECT_EQ(Mode(node.etc() / "sysctl0.cfg"), static_cast<fs::perms>(0644));
+    EXPECT_EQ(Mode(node.etc() / "a.dhc"), static_cast<fs::perms>(0600));
+}
+
 TEST(ReplacedFile, ALinkIsReplacedByANewFileAndItsTargetLeftAlone) {
     TempNode node;
     node.Put("sysctl.cfg", "");
