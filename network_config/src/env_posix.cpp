@@ -175,14 +175,9 @@ std::string NativePath(const std::string& path) {
 IoStatus ReadFile(const std::string& path, ByteBuffer& bytes) {
     if (HoldsNul(path)) return NulInPath(path);
     const std::string native = NativePath(path);
-    // Looked at before it is opened, so that opening a device has no effect
-    // of its own; looked at again once open, in case it was swapped. The
-    // open does not block on a FIFO put there in between.
+    Fd fd(OpenNoFollow(native));
+    if (fd.get() < 0) return NotOpened(native, errno, "not read");
     struct stat st {};
-    if (::stat(native.c_str(), &st) != 0) return Failure(CodeOf(errno), native, errno);
-    if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not read");
-    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) return Failure(CodeOf(errno), native, errno);
     if (::fstat(fd.get(), &st) != 0) return Failure(native, errno);
     if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not read");
     // Straight into the buffer, sized for what the file held when looked at;

@@ -79,11 +79,32 @@ TEST_P(NotRegularNodeFile, IsNeitherReadNorReplacedAndNothingBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotRegularNodeFile,
                          ::testing::Values(NotRegular{"Fifo", MakeFifo, "a FIFO"},
-                                           NotRegular{"Device", MakeDeviceLink,
-                                                      "a character device"},
+                                           NotRegular{"DeviceLink", MakeDeviceLink,
+                                                      "a symbolic link"},
                                            NotRegular{"Directory", MakeDirectory, "a directory"},
                                            NotRegular{"Socket", MakeSocket, "a socket"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A node file that is a symbolic link is not read through, whatever it
+// points to: nothing of a file outside the node reaches the model.
+TEST(ReadFile, ANodeFileThatIsALinkIsNotReadThrough) {
+    TempNode node;
+    node.Put("netload.cfg", CrLf({"istack.rta -i a"}));
+    const fs::path outside = node.root() / "outside";
+    std::ofstream(outside) << "istack.rta -i secret\r\nkern.hostname=secret\r\n";
+    for (const char* file : {"sysctl0.cfg", "netload.cfg"}) {
+        fs::remove(node.etc() / file);
+        fs::create_symlink(outside, node.etc() / file);
+        node.debug.clear();
+        EXPECT_EQ(node.Read(), std::string_view(file) == "sysctl0.cfg") << file;
+        ASSERT_EQ(node.debug.size(), 1u) << file;
+        EXPECT_EQ(node.debug[0], (node.etc() / file).string() +
+                                     ": not a regular file (a symbolic link): not read");
+        ASSERT_TRUE(node.cfg.liaEth && node.cfg.liaEth->size() == 1) << file;
+        EXPECT_EQ(node.cfg.liaEth->front()->strDriver, "a") << file;
+        EXPECT_NE(node.cfg.liaEth->front()->strHost, "secret") << file;
+    }
+}
 
 fs::perms Mode(const fs::path& p) { return fs::symlink_status(p).permissions(); }
 
