@@ -10,9 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -42,9 +40,12 @@ void PrintModel(const Linkplan::NetCfg& cfg, const std::string& node) {
         const auto& eth = *list[i];
         out << "interface " << i + 1 << ": '" << Shown(eth.strDriver) << "'\n";
         out << "  dhcp     " << (eth.blDHCP ? "on" : "off") << "\n";
-        out << "  gateway  "
-            << (eth.RouteV4() == "0.0.0.0" ? std::string("none") : "'" + Shown(eth.RouteV4()) + "'")
-            << "\n";
+        out << "  gateway  ";
+        if (eth.RouteV4() == "0.0.0.0") {
+            out << "none\n";
+        } else {
+            out << "'" << Shown(eth.RouteV4()) << "'\n";
+        }
         out << "  host     '" << Shown(eth.strHost) << "'\n";
         out << "  domain   '" << Shown(eth.strDomain) << "'\n";
         for (const auto& ip : eth.IPs) {
@@ -60,37 +61,10 @@ void PrintModel(const Linkplan::NetCfg& cfg, const std::string& node) {
     std::cout << out.str();
 }
 
-// A file as netcfg finds it: its bytes, or why there are none.
-struct Found {
-    bool exists = false;
-    std::optional<std::string> bytes;  // absent: it cannot be read
-    std::string why;                   // why it cannot be read
-};
-
-// Reads a file; only a regular file is opened, so that nothing blocks.
-Found Look(const std::string& path) {
-    Found found;
-    std::error_code ec;
-    const auto status = fs::status(fs::u8path(path), ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) {
-        found.exists = true;
-        found.why = ec.message();
-        return found;
-    }
-    if (!fs::exists(status)) return found;
-    found.exists = true;
-    if (!fs::is_regular_file(status)) {
-        found.why = "not a regular file";
-        return found;
-    }
-    std::ifstream in(fs::u8path(path), std::ios::binary);
-    if (!in) {
-        found.why = std::generic_category().message(errno);
-        return found;
-    }
-    found.bytes.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return found;
-}
+// A file as the library reads a node's file: only a regular file, opened
+// without waiting and never through a link, so that nothing blocks and
+// nothing outside the node is shown.
+Linkplan::FoundFile Look(const std::string& path) { return Linkplan::ReadFoundFile(path); }
 
 // Whether the file is missing, as opposed to being there or being out of
 // reach for another reason (a directory of its path that is a file, say).
@@ -120,7 +94,7 @@ std::vector<std::string> ShownLines(const std::string& bytes) {
 // disk now, and names the files that would be created.
 void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
     for (const auto& file : planned) {
-        const Found current = Look(file.path);
+        const Linkplan::FoundFile current = Look(file.path);
         if (current.bytes == file.content) continue;
         if (!current.exists) {
             std::cout << "would create " << Shown(file.path) << "\n";

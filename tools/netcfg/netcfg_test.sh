@@ -144,8 +144,49 @@ fresh
 rm "$work/cfg/NodeA/etc/sysctl.cfg"
 mkdir "$work/cfg/NodeA/etc/sysctl.cfg"
 run "dry run, unreadable file" 0 --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
-has "$out" "would replace $work/cfg/NodeA/etc/sysctl.cfg, which cannot be read (not a regular file)" \
+has "$out" "would replace $work/cfg/NodeA/etc/sysctl.cfg, which cannot be read (not a regular file (a directory))" \
   "dry run, unreadable file"
+
+# A node file that is a symbolic link is not read through, so nothing of a
+# file outside the node reaches the output; the write replaces the link
+# itself.
+for file in netload.cfg sysctl0.cfg sysctl.cfg; do
+  fresh
+  printf 'root:secret-hash\r\n' >"$work/outside"
+  rm "$work/cfg/NodeA/etc/$file"
+  ln -s "$work/outside" "$work/cfg/NodeA/etc/$file"
+  want=0
+  [ "$file" = netload.cfg ] && want=1
+  run "link $file (print)" "$want" --dir "$work/cfg/" NodeA
+  run "link $file (dry run)" "$want" --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
+  grep -q secret-hash "$work/out" "$work/err" && fail "link $file: the linked file was shown"
+  [ "$file" = sysctl0.cfg ] || has "$out$err" "$file" "link $file"
+  [ "$file" = sysctl.cfg ] && has "$out" "which cannot be read (not a regular file (a symbolic link))" "link $file"
+  [ "$file" = sysctl.cfg ] || has "$err" "$file: not a regular file (a symbolic link): not read" "link $file"
+  [ "$(cat "$work/outside")" = $'root:secret-hash\r' ] || fail "link $file: the linked file changed"
+done
+
+# A FIFO swapped in for a node file while netcfg writes and checks what it
+# wrote never makes it hang (timeout is only a guard against a hang).
+fresh
+python3 -c '
+import os, sys
+path, temp = sys.argv[1], sys.argv[1] + ".swap"
+while True:
+    for make in (os.mkfifo, lambda t: open(t, "w").close()):
+        try:
+            make(temp)
+            os.replace(temp, path)
+        except OSError:
+            pass
+' "$work/cfg/NodeA/etc/sysctl.cfg" &
+swapper=$!
+for try in $(seq 1 300); do
+  timeout 10 "$netcfg" --dir "$work/cfg/" NodeA "driver:ie1g0" >/dev/null 2>&1
+  [ $? -eq 124 ] && { fail "fifo swapped in: netcfg hung (try $try)"; break; }
+done
+kill "$swapper"
+wait "$swapper" 2>/dev/null
 
 # Control characters from the node files reach the terminal escaped.
 fresh
