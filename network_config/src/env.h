@@ -95,11 +95,28 @@ IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names)
 // Removes a file.
 IoStatus RemoveFile(const std::string& path);
 
-// An exclusive lock on a lock file, created when missing: POSIX flock, on
-// Windows the file held open with no sharing. Never waits: busy tells that
-// another holder has it. handle is valid only when the status is ok and
-// busy is false.
-IoStatus TryLockFile(const std::string& path, std::intptr_t& handle, bool& busy);
+// What an attempt at a lock file found.
+struct LockAttempt {
+    // Valid only when the status is ok and busy is false.
+    std::intptr_t handle = -1;
+    // Another holder has it (another open file of this process too).
+    bool busy = false;
+    // The lock file's identity on its file system (device and file number),
+    // the same for every path to it; set whenever the file was opened.
+    std::string file;
+    // What holds it, where the system tells ("process 1234, user root");
+    // empty otherwise. Set only when busy.
+    std::string holder;
+};
+
+// An exclusive lock on a lock file, created when missing, for the node's
+// writers alone: the file is opened for writing (one that cannot be is
+// refused), and made readable and writable only by those who may write the
+// directory that holds it, so that no one else can open it to hold the lock.
+// POSIX flock; on Windows a byte-range lock on the file, which is shared for
+// reading and writing so that a mere open by another process does not block
+// it. Never waits.
+IoStatus TryLockFile(const std::string& path, LockAttempt& attempt);
 void UnlockFile(std::intptr_t handle);
 
 // The platform's debug output channel.

@@ -136,9 +136,9 @@ std::string ComputerName() {
     return name;
 }
 
-namespace {
+namespace posix {
 
-std::string LookUpUserName(uid_t uid) {
+std::string UserNameOf(uid_t uid) {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 4096);
     passwd entry{};
@@ -150,13 +150,13 @@ std::string LookUpUserName(uid_t uid) {
     return std::to_string(uid);
 }
 
-}  // namespace
+}  // namespace posix
 
 // Every read of a node asks for the name, and the lookup goes through the
 // name service (opening and parsing the user database each time), so it is
 // taken once per process, for the user the process then runs as.
 std::string UserName() {
-    static const std::string name = LookUpUserName(::geteuid());
+    static const std::string name = UserNameOf(::geteuid());
     return name;
 }
 

@@ -1,18 +1,24 @@
 // The POSIX file layer as a node's files meet it: files that are not
 // regular files, permission bits, links, long names.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "Linkplan/node_lock.h"
 #include "env.h"
+#include "posix_files.h"
+#include "testing/platform.h"
 #include "testing/temp_node.h"
 
 namespace Linkplan {
@@ -202,6 +208,101 @@ TEST(ReplacedFile, ANameAtTheFileSystemsLimitIsWritten) {
     EXPECT_TRUE(node.Has(driver + ".dhc"));
     ASSERT_EQ(node.debug.size(), 1u);  // the etc directory was missing
     EXPECT_EQ(node.debug[0].find("too long"), std::string::npos) << node.debug[0];
+}
+
+// Runs body in a child process and gives its exit status (-1 when it did not
+// exit).
+int InChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The lock file is for the node's writers: readable and writable by those
+// who may write the etc directory, whatever the umask; a lock file of an
+// earlier version with more bits is narrowed.
+TEST(NodeLockFile, IsOnlyForThoseWhoMayWriteTheNode) {
+    TempNode node;
+    node.Put(".linkplan.lock", "");
+    const fs::path lock = node.etc() / ".linkplan.lock";
+    ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+    const mode_t before = ::umask(077);
+    { const NodeLock held(node.cfg, node.node()); }
+    EXPECT_EQ(Mode(lock), static_cast<fs::perms>(0600));
+    fs::remove(lock);
+    ASSERT_EQ(::chmod(node.etc().c_str(), 0775), 0);
+    { const NodeLock held(node.cfg, node.node()); }
+    ::umask(before);
+    EXPECT_EQ(Mode(lock), static_cast<fs::perms>(0660));
+}
+
+// A user who may not write the node cannot hold its lock: a lock file that
+// cannot be opened for writing is refused, and once a writer has taken the
+// lock the file cannot be opened by others at all.
+TEST(NodeLockFile, AUserWhoCannotWriteTheNodeCannotHoldItsLock) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    TempNode node;
+    node.Put(".linkplan.lock", "");  // as an earlier version left it
+    const fs::path lock = node.etc() / ".linkplan.lock";
+    ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+    auto asNobody = [](const std::function<int()>& body) {
+        return InChild([&] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 99;
+            return body();
+        });
+    };
+    EXPECT_EQ(
+        asNobody([&] {
+            try {
+                const NodeLock held(node.cfg, node.node(), std::chrono::milliseconds(0));
+                return 1;  // held it
+            } catch (const NodeLockError& e) {
+                const std::string what = e.what();
+                return !e.Busy() && what.find(testing::SystemText(EACCES)) != std::string::npos ? 0
+                                                                                                : 2;
+            }
+        }),
+        0);
+    { const NodeLock held(node.cfg, node.node()); }
+    EXPECT_EQ(
+        asNobody([&] { return ::open(lock.c_str(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1; }), 0);
+}
+
+// A writer that finds the lock held by another process names it.
+TEST(NodeLockFile, ABusyLockNamesTheProcessThatHoldsIt) {
+    TempNode node;
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const NodeLock held(node.cfg, node.node());
+        char c = 'x';
+        if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1) ::_exit(1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    std::vector<std::string> told;
+    std::string what;
+    try {
+        const NodeLock second(node.cfg, node.node(), std::chrono::milliseconds(100),
+                              [&](std::string_view line) { told.emplace_back(line); });
+    } catch (const NodeLockError& e) {
+        what = e.what();
+    }
+    EXPECT_EQ(::write(done[1], "x", 1), 1);
+    ::waitpid(child, nullptr, 0);
+    for (const int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    const std::string holder = "another writer (process " + std::to_string(child) + ", user " +
+                               detail::env::posix::UserNameOf(::geteuid()) + ")";
+    const std::string path = (node.etc() / ".linkplan.lock").string();
+    EXPECT_EQ(what, path + ": " + holder + " held the node's lock for 0.1 s; gave up");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], path + ": " + holder + " holds the node's lock; waiting up to 0.1 s");
 }
 
 }  // namespace

@@ -65,12 +65,23 @@ inline IoStatus NotOpened(const std::string& native, int err, const char* outcom
     return Failure(CodeOf(err), native, err);
 }
 
+// The name of a user, or its number when the user database does not know it.
+std::string UserNameOf(uid_t uid);
+
 // Closes a descriptor when it goes out of scope.
 class Fd {
   public:
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = other.release();
+        }
+        return *this;
+    }
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
     }

@@ -219,7 +219,7 @@ flock "$work/cfg/NodeA/etc/.linkplan.lock" sleep 1 &
 holder=$!
 sleep 0.2
 run "lock held" 0 --dir "$work/cfg/" NodeA "driver:ie1g0;dhcp:0"
-has "$err" "netcfg: $work/cfg/NodeA/etc/.linkplan.lock: another writer holds the node's lock; waiting up to 10 s" \
+has "$err" "netcfg: $work/cfg/NodeA/etc/.linkplan.lock: another writer (process $holder, user $(id -un)) holds the node's lock; waiting up to 10 s" \
   "lock held"
 wait "$holder"
 
