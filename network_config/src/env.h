@@ -65,7 +65,8 @@ class Directory {
 
     // Replaces (or creates) the file named name in it so that a crash leaves
     // either the old or the new content: a temporary file beside it
-    // (temp_name.h), flushed to disk, renamed over it. A read-only file, and
+    // (temp_name.h), held locked for the whole write (see
+    // RemoveUnusedTemporary), flushed to disk, renamed over it. A read-only file, and
     // anything that does not read as a regular file (a FIFO, a device, a
     // directory, a link to one of them), is not replaced. A replaced regular
     // file keeps its permission bits (never setuid, setgid or sticky) and,
@@ -92,8 +93,12 @@ IoStatus CreateDirectories(const std::string& path, bool* created = nullptr);
 // The names of the entries of a directory (without "." and "..").
 IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names);
 
-// Removes a file.
-IoStatus RemoveFile(const std::string& path);
+// Removes a temporary file of a write (temp_name.h) unless a write still
+// uses it: a writer holds its temporary locked (POSIX flock; on Windows open
+// without sharing) from its creation until after its rename, so one that
+// can be locked here belongs to a write that has ended. inUse tells that it
+// was left because a write holds it.
+IoStatus RemoveUnusedTemporary(const std::string& path, bool& inUse);
 
 // What an attempt at a lock file found.
 struct LockAttempt {

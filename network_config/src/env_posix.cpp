@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <syslog.h>
@@ -252,40 +253,47 @@ IoStatus Directory::ReplaceFile(std::string_view name, std::string_view bytes) {
     // moment may take some of them, which fchmod then gives back. A new file
     // gets what the umask of the moment leaves.
     const mode_t mode = keep ? (old.st_mode & 0777) : 0666;
+    // The temporary is held locked (flock) from its creation until after its
+    // rename, so that taking the node's lock never removes it (see
+    // RemoveUnusedTemporary). One that a remover locked or removed between
+    // its creation and its lock is left to that remover, and another name is
+    // tried. A file system without flock writes as before, unlocked.
     std::string temp;
-    int raw = -1;
-    for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
+    Fd fd(-1);
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 16 && fd.get() < 0; ++attempt) {
         temp = TempFileName(RandomBits());
-        raw = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (raw < 0 && errno != EEXIST) break;
+        Fd made(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (made.get() < 0) {
+            err = errno;
+            if (err != EEXIST) break;
+            continue;
+        }
+        struct stat st {};
+        const bool locked = ::flock(made.get(), LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno == EWOULDBLOCK) continue;
+        if (::fstat(made.get(), &st) == 0 && st.st_nlink == 0) continue;
+        fd = std::move(made);
     }
-    if (raw < 0) return Failure(native, errno);
-    Fd fd(raw);
-    auto fail = [&](int err) {
-        ::close(fd.release());
+    if (fd.get() < 0) return Failure(native, err);
+    auto fail = [&](int error) {
         ::unlinkat(dir, temp.c_str(), 0);
-        return Failure(native, err);
+        return Failure(native, error);
     };
     if (keep) {
         // Keeping the owner only works for a privileged process; others
         // already own what they create. The owner first: a change of owner
         // may clear mode bits.
-        if (old.st_uid != me.uid || old.st_gid != me.gid) [[maybe_unused]]
-            const int chowned = ::fchown(fd.get(), old.st_uid, old.st_gid);
+        if (old.st_uid != me.uid || old.st_gid != me.gid) {
+            [[maybe_unused]] const int chowned = ::fchown(fd.get(), old.st_uid, old.st_gid);
+        }
         if (::fchmod(fd.get(), mode) != 0) return fail(errno);
     }
     if (!WriteAll(fd.get(), bytes)) return fail(errno);
     if (::fsync(fd.get()) != 0) return fail(errno);
-    if (::close(fd.release()) != 0) {
-        const int err = errno;
-        ::unlinkat(dir, temp.c_str(), 0);
-        return Failure(native, err);
-    }
-    if (::renameat(dir, temp.c_str(), dir, file.c_str()) != 0) {
-        const int err = errno;
-        ::unlinkat(dir, temp.c_str(), 0);
-        return Failure(native, err);
-    }
+    if (::renameat(dir, temp.c_str(), dir, file.c_str()) != 0) return fail(errno);
+    // Closed only now, which releases the temporary's lock; its bytes are
+    // already on disk.
     return {};
 }
 

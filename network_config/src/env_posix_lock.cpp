@@ -33,10 +33,33 @@ IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names)
     return {};
 }
 
-IoStatus RemoveFile(const std::string& path) {
+IoStatus RemoveUnusedTemporary(const std::string& path, bool& inUse) {
+    inUse = false;
     if (HoldsNul(path)) return NulInPath(path);
     const std::string native = NativePath(path);
-    if (::unlink(native.c_str()) != 0) return Failure(CodeOf(errno), native, errno);
+    Fd fd(OpenNoFollow(native));
+    if (fd.get() < 0) {
+        // Renamed or removed since it was listed: nothing to do.
+        if (errno == ENOENT) return {};
+        return NotOpened(native, errno, "not removed");
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Failure(native, errno);
+    if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not removed");
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) {
+            inUse = true;
+            return {};
+        }
+        return Failure(native, errno);
+    }
+    // Removed only while locked, and only if the name is still the file that
+    // was locked.
+    struct stat now {};
+    if (::lstat(native.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)
+        return {};
+    if (::unlink(native.c_str()) != 0 && errno != ENOENT) return Failure(native, errno);
     return {};
 }
 

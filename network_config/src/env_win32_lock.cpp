@@ -34,10 +34,19 @@ IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names)
     return {};
 }
 
-IoStatus RemoveFile(const std::string& path) {
+// A writer holds its temporary open without sharing until it has been
+// renamed, so deleting one that a write still uses fails with a sharing
+// violation.
+IoStatus RemoveUnusedTemporary(const std::string& path, bool& inUse) {
+    inUse = false;
     if (HoldsNul(path)) return NulInPath(path);
     if (!::DeleteFileW(Widen(path).c_str())) {
         const DWORD err = ::GetLastError();
+        if (err == ERROR_SHARING_VIOLATION) {
+            inUse = true;
+            return {};
+        }
+        if (err == ERROR_FILE_NOT_FOUND) return {};
         return Failure(CodeOf(err), path, err);
     }
     return {};

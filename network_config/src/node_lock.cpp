@@ -53,8 +53,9 @@ const HeldLock* HeldHere(const std::string& file) {
     return nullptr;
 }
 
-// Temporaries of writes killed before their rename: with the lock held, no
-// writer that locks is running, so none of them is in use.
+// Temporaries of writes killed before their rename. A writer that does not
+// take the node's lock may be writing now: the temporaries its writes hold
+// are left alone.
 void RemoveStaleTemporaries(const NodePaths& paths, const DebugSink& sink) {
     std::vector<std::string> names;
     if (const auto listed = env::ListDirectory(paths.etcDir, names); !listed.ok()) {
@@ -63,7 +64,8 @@ void RemoveStaleTemporaries(const NodePaths& paths, const DebugSink& sink) {
     }
     for (const auto& name : names) {
         if (!IsTempFileName(name)) continue;
-        if (const auto removed = env::RemoveFile(paths.File(name)); !removed.ok())
+        bool inUse = false;
+        if (const auto removed = env::RemoveUnusedTemporary(paths.File(name), inUse); !removed.ok())
             Log(sink, removed.description);
     }
 }

@@ -50,8 +50,10 @@ class LINKPLAN_EXPORT NodeLock {
     /// \p onWait once, with a line naming the lock file and what holds it,
     /// that it is waiting.
     /// Once it holds the lock, removes the temporary files that writes
-    /// killed before their rename left in the etc directory (a removal that
-    /// fails goes to `cfg`'s debug output). Raises `NodeLockError` when the
+    /// killed before their rename left in the etc directory, and only those:
+    /// a write under way (also one that does not lock the node) holds its
+    /// temporary locked until after its rename, and that one is left alone
+    /// (a removal that fails goes to `cfg`'s debug output). Raises `NodeLockError` when the
     /// wait ends without the lock, or the directory or the lock file cannot
     /// be made.
     NodeLock(const NetCfg& cfg, std::string_view strNode,
