@@ -119,11 +119,11 @@ void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
     }
 }
 
-// Names on stderr the pieces of the parameters that do nothing and the lines
-// of the script as read that the write would drop; returns whether there are
-// any.
-bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options) {
-    std::string text;
+// Adds to text, for stderr, the pieces of the parameters that do nothing and
+// the lines of the script as read that the write would drop; returns whether
+// there are any.
+bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options, std::string& text) {
+    const std::size_t before = text.size();
     for (const auto& p : Linkplan::IgnoredPieces(options.params)) {
         text += "netcfg: parameter " + std::to_string(p.parameter) + ", piece \"" + Shown(p.piece) +
                 "\": does nothing: " + p.reason + "\n";
@@ -140,32 +140,57 @@ bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options) {
             "netcfg: the write regenerates netload.cfg from the model; lines of your own belong "
             "in netuser0.cfg or netuser.cfg, which netcfg never touches\n";
     }
-    Tell(text);
-    return !text.empty();
+    return text.size() != before;
 }
+
+// Text for stderr kept while the node's lock is held, so that a stalled
+// stderr never keeps the lock; written when it goes out of scope, after the
+// lock (declared after it) has been released, also when an error ends the
+// run.
+class Deferred {
+  public:
+    Deferred() = default;
+    Deferred(const Deferred&) = delete;
+    Deferred& operator=(const Deferred&) = delete;
+    ~Deferred() { Flush(); }
+    void Add(const std::string& text) { text_ += text; }
+    void Flush() {
+        Tell(text_);
+        text_.clear();
+    }
+
+  private:
+    std::string text_;
+};
 
 int Run(const Options& options) {
     Linkplan::NetCfg cfg;
     if (options.dir) cfg.INtimeCfgPath(*options.dir);
     std::vector<std::string> debug;
     cfg.DebugOutput([&](std::string_view line) { debug.emplace_back(line); });
+    Deferred told;
     auto flushDebug = [&] {
         std::string text;
         for (const auto& line : debug) text += "netcfg: " + Shown(line) + "\n";
-        Tell(text);
+        told.Add(text);
         debug.clear();
     };
 
     // A writer holds the node from its read to the end of its write, so that
-    // writers at the same time never lose each other's changes.
+    // writers at the same time never lose each other's changes; it is
+    // released before anything is printed.
     std::optional<Linkplan::NodeLock> lock;
+    auto unlock = [&] {
+        lock.reset();
+        told.Flush();
+    };
     if (!options.params.empty() && !options.dryRun) {
         lock.emplace(cfg, options.node, Linkplan::kDefaultLockWait,
                      [](std::string_view line) { Tell("netcfg: " + Shown(line) + "\n"); });
         flushDebug();  // stale temporaries that could not be removed
         if (lock->CreatedDirectory()) {
-            Tell("netcfg: created the etc directory " +
-                 Shown(Linkplan::NodeFilePath(cfg, options.node, "")) + "\n");
+            told.Add("netcfg: created the etc directory " +
+                     Shown(Linkplan::NodeFilePath(cfg, options.node, "")) + "\n");
         }
     }
 
@@ -176,23 +201,27 @@ int Run(const Options& options) {
             return kFileFailed;
         }
         debug.clear();
-        Tell("netcfg: " + Shown(script) +
-             " does not exist: a new node, starting from no interfaces\n");
+        told.Add("netcfg: " + Shown(script) +
+                 " does not exist: a new node, starting from no interfaces\n");
         cfg.liaEth.emplace();
     }
     flushDebug();  // e.g. a host name file that could not be read
     if (options.params.empty()) {
+        told.Flush();
         PrintModel(cfg, options.node);
         return kOk;
     }
 
     cfg.fnCheck_Parameter(options.params);
     const auto planned = Linkplan::PreviewWrite(cfg, options.node);
-    if (ReportUnused(cfg, options) && options.strict) {
-        Tell("netcfg: --strict: nothing written\n");
+    std::string unused;
+    if (ReportUnused(cfg, options, unused) && options.strict) {
+        told.Add(unused + "netcfg: --strict: nothing written\n");
         return kRefused;
     }
+    told.Add(unused);
     if (options.dryRun) {
+        told.Flush();
         if (options.script) {
             std::string text;
             for (const auto& line : ShownLines(planned.back().content)) text += line + "\n";
@@ -215,7 +244,8 @@ int Run(const Options& options) {
             complete = false;
         }
     }
-    Tell(text);
+    told.Add(text);
+    unlock();
     std::size_t dhcp = 0;
     for (const auto& eth : *cfg.liaEth) dhcp += eth->blDHCP ? 1 : 0;
     complete = complete && planned.size() == dhcp + (remnant ? 3 : 2);

@@ -223,6 +223,23 @@ has "$err" "netcfg: $work/cfg/NodeA/etc/.linkplan.lock: another writer (process 
   "lock held"
 wait "$holder"
 
+# The lock is released before the listing is printed: a writer whose stdout
+# stalls (a pager) does not keep the node from the next writer.
+fresh
+{ printf 'istack.rta -i'; for i in $(seq 1 1500); do printf ' eth%d' "$i"; done; printf '\r\n'; } \
+  >"$work/cfg/NodeA/etc/netload.cfg"
+mkfifo "$work/gate"
+("$netcfg" --dir "$work/cfg/" NodeA "driver:stalled" | { read -r _ <"$work/gate"; cat >/dev/null; }) &
+stalled=$!
+for _ in $(seq 1 200); do
+  grep -q "stalled" "$work/cfg/NodeA/etc/netload.cfg" && break
+  sleep 0.05
+done
+run "stalled listing" 0 --dir "$work/cfg/" NodeA "driver:next"
+grep -q "another writer" <<<"$err" && fail "stalled listing: the next writer waited: $err"
+echo >"$work/gate"
+wait "$stalled"
+
 fresh
 before="$(snapshot)"
 run "bad parameter" 2 --dir "$work/cfg/" NodeA "driver:ie1g0;dhcp:on"
