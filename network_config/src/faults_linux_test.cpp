@@ -226,15 +226,14 @@ TEST(OutOfMemory, RaisesErrorFromEveryOperation) {
     FailEachAllocation("fnWrite_Net7Cfg", read, [&] { node.Write(); });
 }
 
-// The shape that exhausts memory for real: every address line of a name goes
-// to every interface of that name. The model keeps what the read collected
-// before memory ran out.
+// Memory that runs out among the address lines, each of which goes to every
+// interface of its name: the model keeps what the read collected before.
 TEST(OutOfMemory, ReadKeepsWhatCameBeforeIt) {
     TempNode node;
     std::string script = "istack.rta -i";
-    for (int i = 0; i < 400; ++i) script += " e";
+    for (int i = 0; i < 20; ++i) script += " e";
     script += "\r\n";
-    for (int k = 0; k < 40; ++k) script += "ifconfig.rta e inet 10.0.0.1 netmask 255.0.0.0 add\r\n";
+    for (int k = 0; k < 10; ++k) script += "ifconfig.rta e inet 10.0.0.1 netmask 255.0.0.0 add\r\n";
     node.Put("netload.cfg", script);
     auto fresh = [&] {
         node.cfg = NetCfg();
@@ -261,8 +260,8 @@ TEST(OutOfMemory, ReadKeepsWhatCameBeforeIt) {
     g_counting = false;
     g_failAt = -1;
     ASSERT_TRUE(node.cfg.liaEth.has_value());
-    EXPECT_EQ(node.cfg.liaEth->size(), 400u);
-    EXPECT_EQ(node.cfg.aryNetload->size(), 41u);
+    EXPECT_EQ(node.cfg.liaEth->size(), 20u);
+    EXPECT_EQ(node.cfg.aryNetload->size(), 11u);
 }
 
 }  // namespace

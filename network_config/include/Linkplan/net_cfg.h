@@ -180,8 +180,12 @@ class LINKPLAN_EXPORT NetCfg {
     /// kept alone keeps its block.
     /// Returns false, with one debug line and the model unchanged, when the
     /// file cannot be read. Raises `Error` for a recognised line that lacks a
-    /// piece or has a bad prefix length; the lines and interfaces collected
-    /// before it stay in the model.
+    /// piece or has a bad prefix length, and for a script that gives more
+    /// interfaces and address records than its size allows (one for every 16
+    /// bytes, and 256 more: each address line of a name goes to every
+    /// interface of that name, so names listed many times would make the
+    /// model of a small file grow without bound); the lines and interfaces
+    /// collected before it stay in the model.
     bool fnRead_Net7Cfg(std::string_view strNode);
 
     /// Reads the host and domain name of `eiCurrent` from the node's
