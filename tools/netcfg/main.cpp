@@ -90,6 +90,55 @@ std::vector<std::string> ShownLines(const std::string& bytes) {
     return lines;
 }
 
+// At most this many bytes of a line from a node file are shown, and at most
+// this many dropped lines are named: a file of a few very long lines, or of
+// very many, must not flood the terminal (the rest is counted).
+constexpr std::size_t kShownLineBytes = 200;
+constexpr std::size_t kShownDropped = 20;
+// A diff is shown only of files of at most this many lines: its cost grows
+// faster than the files.
+constexpr std::size_t kDiffLines = 20000;
+
+// A line from a node file as shown: escaped, and cut after kShownLineBytes
+// bytes (not inside a UTF-8 sequence) with the rest counted.
+std::string ShownCut(std::string_view line) {
+    if (line.size() <= kShownLineBytes) return Shown(line);
+    std::size_t cut = kShownLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    return Shown(line.substr(0, cut)) + "... (" + std::to_string(line.size() - cut) +
+           " more bytes)";
+}
+
+// A line of the diff: compared by its bytes, shown cut.
+struct DiffLine {
+    std::string_view raw;
+    std::string shown;
+    bool operator==(const DiffLine& other) const { return raw == other.raw; }
+    friend std::ostream& operator<<(std::ostream& out, const DiffLine& line) {
+        return out << line.shown;
+    }
+};
+
+// The lines of a file for the diff, cut as ShownLines cuts them; they refer
+// to bytes, which must outlive them. Nothing when there are more than
+// kDiffLines.
+std::optional<std::vector<DiffLine>> DiffLines(const std::string& bytes) {
+    std::vector<DiffLine> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        if (lines.size() == kDiffLines) return std::nullopt;
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string_view raw = std::string_view(bytes).substr(start, end - start);
+        lines.push_back({raw, ShownCut(raw)});
+        start = end + 1;
+        if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() &&
+            bytes[start] == '\n')
+            ++start;
+    }
+    return lines;
+}
+
 // Prints a unified diff of each planned file that differs from what is on
 // disk now, and names the files that would be created.
 void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
@@ -104,14 +153,19 @@ void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
         } else {
             std::cout << "would change " << Shown(file.path) << "\n";
         }
-        const auto a = ShownLines(current.bytes.value_or(""));
-        const auto b = ShownLines(file.content);
+        const std::string none;
+        const auto a = DiffLines(current.bytes ? *current.bytes : none);
+        const auto b = DiffLines(file.content);
+        if (!a || !b) {
+            std::cout << "(more than " << kDiffLines << " lines: no diff shown)\n";
+            continue;
+        }
         std::cout << "--- current\n+++ new\n";
-        if (a == b) {
+        if (*a == *b) {
             std::cout << "(same lines; the line ends differ)\n";
             continue;
         }
-        dtl::Diff<std::string, std::vector<std::string>> diff(a, b);
+        dtl::Diff<DiffLine, std::vector<DiffLine>> diff(*a, *b);
         diff.onHuge();
         diff.compose();
         diff.composeUnifiedHunks();
@@ -132,9 +186,14 @@ bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options, std::stri
     if (!dropped.empty()) {
         const std::string script =
             Shown(Linkplan::NodeFilePath(cfg, options.node, cfg.strNet7CfgFile));
-        for (const auto& line : dropped) {
-            text += "netcfg: " + script + ":" + std::to_string(line.number) +
-                    ": will be dropped: " + Shown(line.text) + "\n";
+        for (std::size_t i = 0; i < dropped.size() && i < kShownDropped; ++i) {
+            text += "netcfg: " + script + ":" + std::to_string(dropped[i].number) +
+                    ": will be dropped: " + ShownCut(dropped[i].text) + "\n";
+        }
+        if (dropped.size() > kShownDropped) {
+            text += "netcfg: " + script + ": and " +
+                    std::to_string(dropped.size() - kShownDropped) +
+                    " more lines will be dropped\n";
         }
         text +=
             "netcfg: the write regenerates netload.cfg from the model; lines of your own belong "

@@ -197,6 +197,41 @@ run "escape dropped line" 0 --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
 has "$err" 'will be dropped: # \x1B]0;title\x07' "escape dropped line"
 grep -q $'\033' "$work/out" "$work/err" && fail "escape: a raw ESC was printed"
 
+# Memory stays within a small multiple of the node file's size, under an
+# address-space limit: names listed many times (each address line of a name
+# goes to every interface of it) are refused for what they are, and a file
+# of one 256 MB line of NULs is read, its dropped line shown cut.
+# A sanitizer's shadow memory does not fit under such a limit.
+limit() { if ldd "$netcfg" 2>/dev/null | grep -q 'libasan'; then "${@:2}"; else (ulimit -v "$1" && exec "${@:2}"); fi; }
+fresh
+{ printf 'istack.rta -i'; for i in $(seq 1 10000); do printf ' e'; done; printf '\r\n'
+  for i in $(seq 1 4000); do printf 'ifconfig.rta e inet 10.0.0.1 netmask 255.0.0.0 add\r\n'; done
+} >"$work/cfg/NodeA/etc/netload.cfg"
+limit 400000 "$netcfg" --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0" >"$work/out" 2>"$work/err"
+got=$?
+err="$(cat "$work/err")"
+[ "$got" -eq 2 ] || fail "names listed many times: exit $got: $err"
+has "$err" "netload.cfg:2: the script gives more than " "names listed many times"
+has "$err" "too many for its 228015 bytes" "names listed many times"
+fresh
+rm "$work/cfg/NodeA/etc/netload.cfg"
+truncate -s 256M "$work/cfg/NodeA/etc/netload.cfg"
+limit 1000000 "$netcfg" --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0" >"$work/out" 2>"$work/err"
+got=$?
+[ "$got" -eq 0 ] || fail "a line of NULs: exit $got: $(head -c 300 "$work/err")"
+[ "$(wc -c <"$work/err")" -lt 2000 ] || fail "a line of NULs: $(wc -c <"$work/err") bytes on stderr"
+has "$(cat "$work/err")" "netload.cfg:1: will be dropped: \x00\x00" "a line of NULs"
+has "$(cat "$work/err")" "\x00... (268435256 more bytes)" "a line of NULs"
+[ "$(wc -c <"$work/out")" -lt 4000 ] || fail "a line of NULs: $(wc -c <"$work/out") bytes of diff"
+rm "$work/cfg/NodeA/etc/netload.cfg"
+
+# The dropped-line report names the first lines and counts the others.
+fresh
+for i in $(seq 1 50); do printf '# note %d\r\n' "$i"; done >>"$work/cfg/NodeA/etc/netload.cfg"
+run "many dropped lines" 0 --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
+[ "$(grep -c ': will be dropped: ' <<<"$err")" -eq 20 ] || fail "many dropped lines: $err"
+has "$err" "netload.cfg: and 30 more lines will be dropped" "many dropped lines"
+
 # Writers at the same time: each holds the node's lock from its read to the
 # end of its write, so no change is lost.
 fresh
@@ -226,8 +261,9 @@ wait "$holder"
 # The lock is released before the listing is printed: a writer whose stdout
 # stalls (a pager) does not keep the node from the next writer.
 fresh
-{ printf 'istack.rta -i'; for i in $(seq 1 1500); do printf ' eth%d' "$i"; done; printf '\r\n'; } \
-  >"$work/cfg/NodeA/etc/netload.cfg"
+{ printf 'istack.rta -i eth0\r\n'
+  for i in $(seq 1 2500); do printf 'ifconfig.rta eth0 inet 10.0.%d.%d netmask 255.0.0.0 add\r\n' $((i / 250)) $((i % 250)); done
+} >"$work/cfg/NodeA/etc/netload.cfg"
 mkfifo "$work/gate"
 ("$netcfg" --dir "$work/cfg/" NodeA "driver:stalled" | { read -r _ <"$work/gate"; cat >/dev/null; }) &
 stalled=$!
