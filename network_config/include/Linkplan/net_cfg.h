@@ -219,12 +219,20 @@ class LINKPLAN_EXPORT NetCfg {
     /// model is never changed.
     bool fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant);
 
+    /// The description of the last file failure that the last call of
+    /// `fnRead_Net7Cfg`, `fnRead_sysctl0` or `fnWrite_Net7Cfg` caught: the
+    /// line it sent to the debug output, which names the file and gives the
+    /// system's reason. Empty when that call caught none.
+    const std::string& LastFileFailure() const { return strLastFailure; }
+
     /// Releases nothing beyond memory; kept for hosts that call it.
     void Dispose() {}
 
   private:
     friend struct detail::ModelAccess;
     DebugSink debugSink;
+    // The last line the last read or write sent to the debug output.
+    std::string strLastFailure;
     // The composed path of a sysctl0.cfg that the last read found but could
     // not read; the write leaves that file alone. Empty otherwise.
     std::string strSysctl0Unread;
