@@ -40,6 +40,7 @@ function(hostkit_add_deliverable name)
 
   add_library(${name} SHARED $<TARGET_OBJECTS:${objects}>)
   add_library(${name}::${name} ALIAS ${name})
+  hostkit_add_version_resource(${name})
 
   set(export_header "${CMAKE_CURRENT_BINARY_DIR}/include/${name}/export.h")
   generate_export_header(${name} BASE_NAME ${upper} EXPORT_FILE_NAME "${export_header}")
