@@ -65,6 +65,14 @@ fi
 expect "$(deb_of hostkit-tools)" '^/usr/bin/netcfg$' '^/usr/bin/sysquell$' '^/usr/bin/orbkey-render$' \
   '^/usr/bin/orbkey-demo$'
 
+# Every package carries the README and the changelog; hostkit-doc the reference.
+for deb in "${debs[@]}"; do
+  package="$(dpkg-deb -f "$deb" Package)"
+  expect "$deb" "^/usr/share/doc/$package/README\\.md\$" "^/usr/share/doc/$package/CHANGELOG\\.md\$"
+done
+expect "$(deb_of hostkit-doc)" '^/usr/share/doc/hostkit-doc/html/index\.html$' \
+  '^/usr/share/doc/hostkit-doc/html/linkplan__c_8h\.html$'
+
 # No file of the packages has a run path that reaches the current directory.
 unpacked="$work/unpacked"
 for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$unpacked"; done
