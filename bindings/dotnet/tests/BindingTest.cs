@@ -15,7 +15,7 @@ using System.Linq;
 using ClrUtil;
 using Linkplan;
 
-static class BindingTest
+static partial class BindingTest
 {
     static string work;
     static int failures;
@@ -208,6 +208,12 @@ static class BindingTest
             { "node_lock_keeps_out_a_second_writer", NodeLockKeepsOutASecondWriter },
             { "ignored_pieces_are_named_with_why", IgnoredPiecesAreNamedWithWhy },
             { "sysquell_enables_as_the_token_allows", SysquellEnablesAsTheTokenAllows },
+            { "defaults_are_the_librarys", DefaultsAreTheLibrarys },
+            { "directory_settings_make_the_paths", DirectorySettingsMakeThePaths },
+            { "records_and_lists_are_shared_with_the_host", RecordsAndListsAreSharedWithTheHost },
+            { "remnant_tells_whether_an_interface_is_left", RemnantTellsWhetherAnInterfaceIsLeft },
+            { "failures_are_false_or_raise_as_documented", FailuresAreFalseOrRaiseAsDocumented },
+            { "sysquell_raises_nothing", SysquellRaisesNothing },
         };
         int passed = 0, failed = 0;
         foreach (var c in cases)
