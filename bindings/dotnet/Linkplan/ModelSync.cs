@@ -13,19 +13,21 @@ namespace Linkplan
         // An absent text counts as empty, as the library has no absent text.
         private static byte[] Text(string value) { return Native.Utf8(value ?? ""); }
 
-        private static void Check(Status status, EthHandle eth)
+        // Throws for any status but Ok with the record's message; makes
+        // nothing on the way of a success, as it runs for every field.
+        internal static void Check(Status status, EthHandle eth)
         {
-            LinkplanException.Check(status, () => Native.linkplan_eth_error(eth));
+            if (status != Status.Ok) throw new LinkplanException(status, Native.Text(Native.linkplan_eth_error(eth)));
         }
 
-        private static void Check(Status status, IpHandle ip)
+        internal static void Check(Status status, IpHandle ip)
         {
-            LinkplanException.Check(status, () => Native.linkplan_ip_error(ip));
+            if (status != Status.Ok) throw new LinkplanException(status, Native.Text(Native.linkplan_ip_error(ip)));
         }
 
-        private delegate Status GetFn<THandle>(THandle handle, out IntPtr text);
+        internal delegate Status GetFn<THandle>(THandle handle, out IntPtr text);
 
-        private static string Get(EthHandle eth, GetFn<EthHandle> get)
+        internal static string Get(EthHandle eth, GetFn<EthHandle> get)
         {
             IntPtr text;
             Check(get(eth, out text), eth);
@@ -178,9 +180,9 @@ namespace Linkplan
             ModelSync.PushFields(eth);
             EthHandle twin = eth.Twin;
             UIntPtr count;
-            LinkplanException.Check(Native.linkplan_eth_ip_count(twin, out count), () => Native.linkplan_eth_error(twin));
+            ModelSync.Check(Native.linkplan_eth_ip_count(twin, out count), twin);
             for (ulong i = (ulong)count; i-- > 0;)
-                LinkplanException.Check(Native.linkplan_eth_ip_remove(twin, (UIntPtr)i), () => Native.linkplan_eth_error(twin));
+                ModelSync.Check(Native.linkplan_eth_ip_remove(twin, (UIntPtr)i), twin);
             for (int k = 0; k < eth.IPs.Count; ++k)
             {
                 IPInfo ip = eth.IPs[k];
@@ -189,8 +191,7 @@ namespace Linkplan
                     ips.Add(ip.TwinId, ip);
                     ModelSync.Push(ip);
                 }
-                LinkplanException.Check(Native.linkplan_eth_ip_insert(twin, (UIntPtr)(uint)k, ip.Twin),
-                                        () => Native.linkplan_eth_error(twin));
+                ModelSync.Check(Native.linkplan_eth_ip_insert(twin, (UIntPtr)(uint)k, ip.Twin), twin);
             }
         }
 
@@ -239,13 +240,12 @@ namespace Linkplan
             ModelSync.PullFields(eth);
             EthHandle twin = eth.Twin;
             UIntPtr count;
-            LinkplanException.Check(Native.linkplan_eth_ip_count(twin, out count), () => Native.linkplan_eth_error(twin));
+            ModelSync.Check(Native.linkplan_eth_ip_count(twin, out count), twin);
             var addresses = new List<IPInfo>();
             for (ulong k = 0; k < (ulong)count; ++k)
             {
                 IpHandle shared;
-                LinkplanException.Check(Native.linkplan_eth_ip_at(twin, (UIntPtr)k, out shared),
-                                        () => Native.linkplan_eth_error(twin));
+                ModelSync.Check(Native.linkplan_eth_ip_at(twin, (UIntPtr)k, out shared), twin);
                 IntPtr id = ModelSync.Identity(shared);
                 IPInfo ip;
                 if (ips.TryGetValue(id, out ip))

@@ -95,8 +95,8 @@ namespace Linkplan
             Status status = Native.linkplan_netcfg_read_sysctl0(h, Node(strNode), twin);
             if (status == Status.Ok)
             {
-                eiCurrent.strHost = Get(twin, Native.linkplan_eth_host);
-                eiCurrent.strDomain = Get(twin, Native.linkplan_eth_domain);
+                eiCurrent.strHost = ModelSync.Get(twin, Native.linkplan_eth_host);
+                eiCurrent.strDomain = ModelSync.Get(twin, Native.linkplan_eth_domain);
             }
             return Done(status);
         }
@@ -180,19 +180,10 @@ namespace Linkplan
         private static byte[] Text(string value) { return Native.Utf8(value ?? ""); }
         private static byte[] Node(string strNode) { return Text(strNode); }
 
-        private delegate Status GetFn<THandle>(THandle handle, out IntPtr text);
-
-        private string Get(NetCfgHandle h, GetFn<NetCfgHandle> get)
+        private string Get(NetCfgHandle h, ModelSync.GetFn<NetCfgHandle> get)
         {
             IntPtr text;
             Check(get(h, out text));
-            return Native.Text(text);
-        }
-
-        private static string Get(EthHandle eth, GetFn<EthHandle> get)
-        {
-            IntPtr text;
-            LinkplanException.Check(get(eth, out text), () => Native.linkplan_eth_error(eth));
             return Native.Text(text);
         }
 
@@ -217,7 +208,7 @@ namespace Linkplan
             Exception failure = debugFailure;
             debugFailure = null;
             if (failure != null) throw new InvalidOperationException("the debug output handler failed", failure);
-            if (status != Status.Ok) LinkplanException.Check(status, () => Native.linkplan_netcfg_error(handle));
+            if (status != Status.Ok) throw Failure(status);
         }
 
         // The exception of a failed call, with the model's message; null for Ok.
