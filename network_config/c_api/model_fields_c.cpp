@@ -13,38 +13,47 @@ using Linkplan::c_api::Need;
 using Linkplan::c_api::NeedIndex;
 using Linkplan::c_api::SlotOf;
 
+namespace {
+
+// A text field of the model: given out, or set from a text.
+linkplan_status GetField(linkplan_netcfg* cfg, const char* function, const char** out,
+                         std::string Linkplan::NetCfg::*field) {
+    return Guard(SlotOf(cfg), function, [&] {
+        linkplan_netcfg& h = Need(cfg, "cfg");
+        return GiveOut(h, h.cfg.*field, out);
+    });
+}
+
+linkplan_status SetField(linkplan_netcfg* cfg, const char* function, const char* text,
+                         std::string Linkplan::NetCfg::*field) {
+    return Guard(SlotOf(cfg), function, [&] {
+        Need(cfg, "cfg").cfg.*field = Need(text, "text");
+        return LINKPLAN_OK;
+    });
+}
+
+}  // namespace
+
 extern "C" {
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_etc(linkplan_netcfg* cfg,
                                                                  const char** out) {
-    return Guard(SlotOf(cfg), __func__, [&] {
-        linkplan_netcfg& h = Need(cfg, "cfg");
-        return GiveOut(h, h.cfg.strEtc, out);
-    });
+    return GetField(cfg, __func__, out, &Linkplan::NetCfg::strEtc);
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_etc(linkplan_netcfg* cfg,
                                                                      const char* etc) {
-    return Guard(SlotOf(cfg), __func__, [&] {
-        Need(cfg, "cfg").cfg.strEtc = Need(etc, "etc");
-        return LINKPLAN_OK;
-    });
+    return SetField(cfg, __func__, etc, &Linkplan::NetCfg::strEtc);
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_script_file(linkplan_netcfg* cfg,
                                                                          const char** out) {
-    return Guard(SlotOf(cfg), __func__, [&] {
-        linkplan_netcfg& h = Need(cfg, "cfg");
-        return GiveOut(h, h.cfg.strNet7CfgFile, out);
-    });
+    return GetField(cfg, __func__, out, &Linkplan::NetCfg::strNet7CfgFile);
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_script_file(linkplan_netcfg* cfg,
                                                                              const char* file) {
-    return Guard(SlotOf(cfg), __func__, [&] {
-        Need(cfg, "cfg").cfg.strNet7CfgFile = Need(file, "file");
-        return LINKPLAN_OK;
-    });
+    return SetField(cfg, __func__, file, &Linkplan::NetCfg::strNet7CfgFile);
 }
 
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_netload_count(linkplan_netcfg* cfg,
