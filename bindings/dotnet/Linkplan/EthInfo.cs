@@ -48,6 +48,7 @@ namespace Linkplan
             twinId = ModelSync.Identity(twin);
             IPs = new List<IPInfo>();
             ModelSync.PullFields(this);
+            Synced.Ips = new IPInfo[0];
             strDriver = DriverName;
         }
 
@@ -67,6 +68,8 @@ namespace Linkplan
         public void Dispose() { }
 
         internal EthHandle Twin { get { return twin; } }
+        // What the twin holds; null when not known.
+        internal EthState Synced;
         internal IntPtr TwinId { get { return twinId; } }
     }
 }

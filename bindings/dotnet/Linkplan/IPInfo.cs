@@ -80,6 +80,10 @@ namespace Linkplan
             LinkplanException.Check(Native.linkplan_ip_create_v4(Native.Utf8(""), Native.Utf8(""), out twin),
                                     Native.linkplan_thread_error);
             twinId = ModelSync.Identity(twin);
+            Synced = new IpState { Ip4 = "", Ip6 = "", NetMask = "", Prefix = 0 };
         }
+
+        // What the twin holds; null when not known.
+        internal IpState Synced;
     }
 }

@@ -2,16 +2,34 @@
 // native twin per record. Before an operation the records are pushed into
 // their twins and the twins into the native list; after it, what the
 // library changed is pulled back into the same C# objects, found by the
-// twins' identity, so records stay shared as the host holds them.
+// twins' identity, so records stay shared as the host holds them. Each
+// record remembers what its twin holds, so that a push sets only what the
+// host changed since.
 using System;
 using System.Collections.Generic;
 
 namespace Linkplan
 {
+    /// <summary>What an interface record's twin holds, as last pushed or pulled.</summary>
+    internal sealed class EthState
+    {
+        internal string Driver, Route, Host, Domain;
+        internal byte? Instance;
+        internal bool Dhcp;
+        internal IPInfo[] Ips;
+    }
+
+    /// <summary>What an address record's twin holds, as last pushed or pulled.</summary>
+    internal sealed class IpState
+    {
+        internal string Ip4, Ip6, NetMask;
+        internal byte Prefix;
+    }
+
     internal static class ModelSync
     {
         // An absent text counts as empty, as the library has no absent text.
-        private static byte[] Text(string value) { return Native.Utf8(value ?? ""); }
+        private static string Value(string text) { return text ?? ""; }
 
         // Throws for any status but Ok with the record's message; makes
         // nothing on the way of a success, as it runs for every field.
@@ -26,6 +44,7 @@ namespace Linkplan
         }
 
         internal delegate Status GetFn<THandle>(THandle handle, out IntPtr text);
+        private delegate Status SetFn<THandle>(THandle handle, byte[] text);
 
         internal static string Get(EthHandle eth, GetFn<EthHandle> get)
         {
@@ -39,6 +58,22 @@ namespace Linkplan
             IntPtr text;
             Check(get(ip, out text), ip);
             return Native.Text(text);
+        }
+
+        // Sets a text of a twin unless it holds it already (known: what it
+        // holds is known); gives what the twin holds now.
+        private static string Set(EthHandle eth, SetFn<EthHandle> set, bool known, string held, string text)
+        {
+            string value = Value(text);
+            if (!known || held != value) Check(set(eth, Native.Utf8(value)), eth);
+            return value;
+        }
+
+        private static string Set(IpHandle ip, SetFn<IpHandle> set, bool known, string held, string text)
+        {
+            string value = Value(text);
+            if (!known || held != value) Check(set(ip, Native.Utf8(value)), ip);
+            return value;
         }
 
         internal static IntPtr Identity(EthHandle eth)
@@ -58,50 +93,102 @@ namespace Linkplan
         internal static void Push(IPInfo ip)
         {
             IpHandle twin = ip.Twin;
-            Check(Native.linkplan_ip_set_ip4(twin, Text(ip.IP4)), twin);
-            Check(Native.linkplan_ip_set_ip6(twin, Text(ip.IP6)), twin);
-            Check(Native.linkplan_ip_set_prefix(twin, ip.Prefix), twin);
-            Check(Native.linkplan_ip_set_netmask(twin, Text(ip.NetMask)), twin);
+            IpState held = ip.Synced;
+            bool known = held != null;
+            // Unknown until every field is set: a push that fails half way
+            // is made whole by the next one.
+            var now = new IpState();
+            ip.Synced = null;
+            now.Ip4 = Set(twin, Native.linkplan_ip_set_ip4, known, known ? held.Ip4 : null, ip.IP4);
+            now.Ip6 = Set(twin, Native.linkplan_ip_set_ip6, known, known ? held.Ip6 : null, ip.IP6);
+            if (!known || held.Prefix != ip.Prefix) Check(Native.linkplan_ip_set_prefix(twin, ip.Prefix), twin);
+            now.Prefix = ip.Prefix;
+            now.NetMask = Set(twin, Native.linkplan_ip_set_netmask, known, known ? held.NetMask : null, ip.NetMask);
+            ip.Synced = now;
         }
 
         internal static void Pull(IPInfo ip)
         {
             IpHandle twin = ip.Twin;
-            ip.IP4 = Get(twin, Native.linkplan_ip_ip4);
-            ip.IP6 = Get(twin, Native.linkplan_ip_ip6);
-            byte prefix;
-            Check(Native.linkplan_ip_prefix(twin, out prefix), twin);
-            ip.Prefix = prefix;
-            ip.NetMask = Get(twin, Native.linkplan_ip_netmask);
+            var now = new IpState();
+            now.Ip4 = ip.IP4 = Get(twin, Native.linkplan_ip_ip4);
+            now.Ip6 = ip.IP6 = Get(twin, Native.linkplan_ip_ip6);
+            Check(Native.linkplan_ip_prefix(twin, out now.Prefix), twin);
+            ip.Prefix = now.Prefix;
+            now.NetMask = ip.NetMask = Get(twin, Native.linkplan_ip_netmask);
+            ip.Synced = now;
         }
 
         // Every field of the record but its addresses.
         internal static void PushFields(EthInfo eth)
         {
             EthHandle twin = eth.Twin;
-            Check(Native.linkplan_eth_set_driver(twin, Text(eth.strDriver)), twin);
-            Check(Native.linkplan_eth_set_instance(twin, eth.byInstance.HasValue ? 1 : 0,
-                                                   eth.byInstance.GetValueOrDefault()), twin);
-            Check(Native.linkplan_eth_set_route_v4(twin, Text(eth.RouteV4)), twin);
-            Check(Native.linkplan_eth_set_dhcp(twin, eth.blDHCP ? 1 : 0), twin);
-            Check(Native.linkplan_eth_set_host(twin, Text(eth.strHost)), twin);
-            Check(Native.linkplan_eth_set_domain(twin, Text(eth.strDomain)), twin);
+            EthState held = eth.Synced;
+            bool known = held != null;
+            var now = new EthState();
+            eth.Synced = null;
+            now.Driver = Set(twin, Native.linkplan_eth_set_driver, known, known ? held.Driver : null, eth.strDriver);
+            if (!known || held.Instance != eth.byInstance)
+                Check(Native.linkplan_eth_set_instance(twin, eth.byInstance.HasValue ? 1 : 0,
+                                                       eth.byInstance.GetValueOrDefault()), twin);
+            now.Instance = eth.byInstance;
+            now.Route = Set(twin, Native.linkplan_eth_set_route_v4, known, known ? held.Route : null, eth.RouteV4);
+            if (!known || held.Dhcp != eth.blDHCP) Check(Native.linkplan_eth_set_dhcp(twin, eth.blDHCP ? 1 : 0), twin);
+            now.Dhcp = eth.blDHCP;
+            now.Host = Set(twin, Native.linkplan_eth_set_host, known, known ? held.Host : null, eth.strHost);
+            now.Domain = Set(twin, Native.linkplan_eth_set_domain, known, known ? held.Domain : null, eth.strDomain);
+            now.Ips = known ? held.Ips : null;
+            eth.Synced = now;
         }
 
         internal static void PullFields(EthInfo eth)
         {
             EthHandle twin = eth.Twin;
-            eth.strDriver = Get(twin, Native.linkplan_eth_driver);
+            EthState held = eth.Synced;
+            var now = new EthState();
+            now.Driver = eth.strDriver = Get(twin, Native.linkplan_eth_driver);
             int has;
             byte instance;
             Check(Native.linkplan_eth_instance(twin, out has, out instance), twin);
-            eth.byInstance = has != 0 ? instance : (byte?)null;
-            eth.RouteV4 = Get(twin, Native.linkplan_eth_route_v4);
+            now.Instance = eth.byInstance = has != 0 ? instance : (byte?)null;
+            PullParameterFields(eth, now);
+            now.Host = eth.strHost = Get(twin, Native.linkplan_eth_host);
+            now.Domain = eth.strDomain = Get(twin, Native.linkplan_eth_domain);
+            now.Ips = held != null ? held.Ips : null;
+            eth.Synced = now;
+        }
+
+        // The fields the parameter step sets on an interface: DHCP and the
+        // default gateway (and its addresses, which the caller pulls).
+        internal static void PullParameterFields(EthInfo eth, EthState into)
+        {
+            EthHandle twin = eth.Twin;
+            into.Route = Get(twin, Native.linkplan_eth_route_v4);
+            eth.RouteV4 = into.Route;
             int on;
             Check(Native.linkplan_eth_dhcp(twin, out on), twin);
-            eth.blDHCP = on != 0;
-            eth.strHost = Get(twin, Native.linkplan_eth_host);
-            eth.strDomain = Get(twin, Native.linkplan_eth_domain);
+            into.Dhcp = eth.blDHCP = on != 0;
+        }
+
+        // The host and domain name, which fnRead_sysctl0 sets.
+        internal static void PullNames(EthInfo eth)
+        {
+            EthHandle twin = eth.Twin;
+            string host = Get(twin, Native.linkplan_eth_host);
+            string domain = Get(twin, Native.linkplan_eth_domain);
+            eth.strHost = host;
+            eth.strDomain = domain;
+            if (eth.Synced == null) return;
+            eth.Synced.Host = host;
+            eth.Synced.Domain = domain;
+        }
+
+        internal static bool Same<T>(IList<T> a, IList<T> b) where T : class
+        {
+            if (a.Count != b.Count) return false;
+            for (int i = 0; i < a.Count; ++i)
+                if (!ReferenceEquals(a[i], b[i])) return false;
+            return true;
         }
 
         // Replaces what list holds with items, unless it holds them already:
@@ -109,9 +196,7 @@ namespace Linkplan
         internal static List<T> Refill<T>(List<T> list, List<T> items) where T : class
         {
             if (list == null) return items;
-            bool same = list.Count == items.Count;
-            for (int i = 0; same && i < items.Count; ++i) same = ReferenceEquals(list[i], items[i]);
-            if (!same)
+            if (!Same(list, items))
             {
                 list.Clear();
                 list.AddRange(items);
@@ -126,6 +211,8 @@ namespace Linkplan
     {
         private readonly Dictionary<IntPtr, EthInfo> eths = new Dictionary<IntPtr, EthInfo>();
         private readonly Dictionary<IntPtr, IPInfo> ips = new Dictionary<IntPtr, IPInfo>();
+        private readonly HashSet<IntPtr> pulled = new HashSet<IntPtr>();
+        private int inserted;
 
         // The library has no absent record: one in a list is refused here,
         // before anything is changed, in the library's words.
@@ -170,39 +257,48 @@ namespace Linkplan
             return push;
         }
 
-        private int inserted;
-
         /// <summary>Pushes one record and its addresses, once.</summary>
-        internal void Record(EthInfo eth)
+        private void Record(EthInfo eth)
         {
             if (eths.ContainsKey(eth.TwinId)) return;
             eths.Add(eth.TwinId, eth);
             ModelSync.PushFields(eth);
+            foreach (IPInfo ip in eth.IPs)
+            {
+                if (ips.ContainsKey(ip.TwinId)) continue;
+                ips.Add(ip.TwinId, ip);
+                ModelSync.Push(ip);
+            }
+            EthState held = eth.Synced;
+            if (held.Ips != null && ModelSync.Same(held.Ips, eth.IPs)) return;
             EthHandle twin = eth.Twin;
+            held.Ips = null;
             UIntPtr count;
             ModelSync.Check(Native.linkplan_eth_ip_count(twin, out count), twin);
             for (ulong i = (ulong)count; i-- > 0;)
                 ModelSync.Check(Native.linkplan_eth_ip_remove(twin, (UIntPtr)i), twin);
             for (int k = 0; k < eth.IPs.Count; ++k)
-            {
-                IPInfo ip = eth.IPs[k];
-                if (!ips.ContainsKey(ip.TwinId))
-                {
-                    ips.Add(ip.TwinId, ip);
-                    ModelSync.Push(ip);
-                }
-                ModelSync.Check(Native.linkplan_eth_ip_insert(twin, (UIntPtr)(uint)k, ip.Twin), twin);
-            }
+                ModelSync.Check(Native.linkplan_eth_ip_insert(twin, (UIntPtr)(uint)k, eth.IPs[k].Twin), twin);
+            held.Ips = eth.IPs.ToArray();
         }
 
-        /// <summary>Pulls cfg's interface list: the records pushed, changed as
-        /// the library left them (also those it took out of the list), and
-        /// new ones for the records it made. current: the list before.</summary>
+        /// <summary>Forgets what the twins of the records pushed hold, after
+        /// a call that failed in a way that may have left them half changed.</summary>
+        internal void Forget()
+        {
+            foreach (EthInfo eth in eths.Values) eth.Synced = null;
+            foreach (IPInfo ip in ips.Values) ip.Synced = null;
+        }
+
+        /// <summary>Pulls cfg's interface list after a read or the parameter
+        /// step: new records for those the library made, and for the records
+        /// pushed (also those it took out of the list) what the parameter step
+        /// sets. current: the list before.</summary>
         internal List<EthInfo> PullList(NetCfgHandle cfg, List<EthInfo> current, Action<Status> check)
         {
             int has;
             check(Native.linkplan_netcfg_has_eth_list(cfg, out has));
-            var pulled = new List<EthInfo>();
+            var list = new List<EthInfo>();
             if (has != 0)
             {
                 UIntPtr count;
@@ -220,27 +316,33 @@ namespace Linkplan
                     else
                     {
                         eth = new EthInfo(shared, id);
-                        eths.Add(id, eth);
-                        Pull(eth);
+                        ModelSync.PullFields(eth);
+                        PullAddresses(eth);
+                        pulled.Add(id);
                     }
-                    pulled.Add(eth);
+                    list.Add(eth);
                 }
             }
-            foreach (EthInfo eth in new List<EthInfo>(eths.Values)) Pull(eth);
+            foreach (KeyValuePair<IntPtr, EthInfo> known in eths)
+            {
+                if (!pulled.Add(known.Key)) continue;
+                ModelSync.PullParameterFields(known.Value, known.Value.Synced);
+                PullAddresses(known.Value);
+            }
             if (has == 0) return null;
-            return ModelSync.Refill(current, pulled);
+            return ModelSync.Refill(current, list);
         }
 
-        private readonly HashSet<IntPtr> pulledEths = new HashSet<IntPtr>();
-
-        /// <summary>Pulls one record and its addresses, once.</summary>
-        internal void Pull(EthInfo eth)
+        // The parameter step only appends addresses, each made by it: an
+        // address list of the length pushed is the list pushed, and the
+        // addresses pushed are as they were.
+        private void PullAddresses(EthInfo eth)
         {
-            if (!pulledEths.Add(eth.TwinId)) return;
-            ModelSync.PullFields(eth);
             EthHandle twin = eth.Twin;
+            EthState held = eth.Synced;
             UIntPtr count;
             ModelSync.Check(Native.linkplan_eth_ip_count(twin, out count), twin);
+            if (held.Ips != null && held.Ips.Length == (int)count) return;
             var addresses = new List<IPInfo>();
             for (ulong k = 0; k < (ulong)count; ++k)
             {
@@ -251,7 +353,6 @@ namespace Linkplan
                 if (ips.TryGetValue(id, out ip))
                 {
                     shared.Dispose();
-                    ModelSync.Pull(ip);
                 }
                 else
                 {
@@ -261,6 +362,7 @@ namespace Linkplan
                 addresses.Add(ip);
             }
             eth.IPs = ModelSync.Refill(eth.IPs, addresses);
+            held.Ips = addresses.ToArray();
         }
     }
 }

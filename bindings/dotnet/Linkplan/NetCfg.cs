@@ -93,11 +93,8 @@ namespace Linkplan
             EthHandle twin = eiCurrent.Twin;
             ModelSync.PushFields(eiCurrent);
             Status status = Native.linkplan_netcfg_read_sysctl0(h, Node(strNode), twin);
-            if (status == Status.Ok)
-            {
-                eiCurrent.strHost = ModelSync.Get(twin, Native.linkplan_eth_host);
-                eiCurrent.strDomain = ModelSync.Get(twin, Native.linkplan_eth_domain);
-            }
+            if (status == Status.Ok) ModelSync.PullNames(eiCurrent);
+            else if (status != Status.FileFailed) eiCurrent.Synced = null;
             return Done(status);
         }
 
@@ -118,7 +115,11 @@ namespace Linkplan
                 ? Native.linkplan_netcfg_check_parameters(h, null, UIntPtr.Zero)
                 : WithPointers(aryParam, pointers =>
                       Native.linkplan_netcfg_check_parameters(h, pointers, (UIntPtr)aryParam.Length));
-            if (status != Status.Ok && status != Status.Rejected) Check(status);
+            if (status != Status.Ok && status != Status.Rejected)
+            {
+                push.Forget();
+                Check(status);
+            }
             LinkplanException rejected = Failure(status);
             liaEth = push.PullList(h, liaEth, Check);
             if (rejected != null) throw rejected;

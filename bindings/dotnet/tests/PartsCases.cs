@@ -125,6 +125,20 @@ static partial class BindingTest
         cfg.Dispose();
         Check(cfg.fnWrite_Net7Cfg("Shared", out blRemnant) && !Script("Shared")[1].Contains("old"),
               "old record not written, model usable after Dispose");
+
+        // What a call set, set back by the host, is written as set back.
+        cfg = Fresh("SetBack");
+        Check(cfg.fnRead_Net7Cfg("SetBack"), "read");
+        EthInfo eth0 = cfg.liaEth[0];
+        eth0.strHost = "interim";
+        cfg.fnCheck_Parameter(new[] { "driver:ie1g0;dhcp:1;defaultroutev4:198.51.100.1" });
+        eth0.strHost = "rtnode";
+        eth0.blDHCP = false;
+        eth0.RouteV4 = "192.168.10.1";
+        Check(cfg.fnWrite_Net7Cfg("SetBack", out blRemnant), "write");
+        script = Script("SetBack");
+        Check(!script.Contains("dhclient.rta -c /etc/ie1g0.dhc ie1g0") && script.Contains("route.rta -q add default 192.168.10.1") &&
+              Etc("SetBack", "sysctl0.cfg").StartsWith("kern.hostname=rtnode\n"), "set back");
     }
 
     // blRemnant: whether the list holds an interface, set with a false
