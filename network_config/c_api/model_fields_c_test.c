@@ -52,7 +52,8 @@ static void etc_and_script_name_make_the_paths(void) {
     /* No sub-directory: the script is looked for beside etc. */
     CHECK(linkplan_netcfg_set_etc(cfg, "") == LINKPLAN_OK);
     CHECK(linkplan_netcfg_read(cfg, NODE_CYCLE_NODE) == LINKPLAN_FILE_FAILED);
-    CHECK_TEXT(c_check_holds(linkplan_netcfg_error(cfg), NODE_CYCLE_NODE "/sysctl.cfg"),
+    CHECK_TEXT(c_check_holds(linkplan_netcfg_error(cfg), NODE_CYCLE_NODE "/sysctl.cfg") ||
+                   c_check_holds(linkplan_netcfg_error(cfg), NODE_CYCLE_NODE "\\sysctl.cfg"),
                linkplan_netcfg_error(cfg), "..." NODE_CYCLE_NODE "/sysctl.cfg...");
     CHECK(linkplan_netcfg_etc(cfg, &text) == LINKPLAN_OK && c_check_same(text, ""));
     CHECK(linkplan_netcfg_set_etc(cfg, NULL) == LINKPLAN_INVALID_ARGUMENT);
