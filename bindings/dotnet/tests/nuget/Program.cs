@@ -16,21 +16,21 @@ class Program
         }
         NetCfg cfg = new NetCfg();
         cfg.INtimeCfgPath = args[0];
-        if (!cfg.Read(args[1]))
+        if (!cfg.fnRead_Net7Cfg(args[1]))
         {
             Console.Error.WriteLine("cannot read node " + args[1]);
             return 1;
         }
-        Console.WriteLine("interfaces: " + cfg.Interfaces.Count);
-        cfg.CheckParameters("driver:ie1g0;ipv4:192.0.2.77;netmask:255.255.255.0");
+        Console.WriteLine("interfaces: " + cfg.liaEth.Count);
+        cfg.fnCheck_Parameter(new string[] { "driver:ie1g0;ipv4:192.0.2.77;netmask:255.255.255.0" });
         bool blRemnant;
-        if (!cfg.Write(args[1], out blRemnant))
+        if (!cfg.fnWrite_Net7Cfg(args[1], out blRemnant))
         {
             Console.Error.WriteLine("cannot write node " + args[1]);
             return 1;
         }
         Console.WriteLine("written, remnant " + blRemnant);
-        Console.WriteLine("unknown privilege enabled: " + ClrUtil.Sysquell.SetMandate("SeNoSuchPrivilege"));
+        Console.WriteLine("unknown privilege enabled: " + ClrUtil.Sysquell.fnSetMandate("SeNoSuchPrivilege"));
         return 0;
     }
 }
