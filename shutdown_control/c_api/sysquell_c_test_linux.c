@@ -1,5 +1,5 @@
 /* Sysquell's C interface on Linux: the privilege is a capability of the
- * process. Each case runs in a forked child that first arranges its own
+ * calling thread. Each case runs in a forked child that first arranges its own
  * capability sets, so the test runner's sets never change. The restart and
  * shutdown requests go to a bus only in a child whose shutdown capability
  * is not held (nothing may be sent), or to the stand-in login manager that
@@ -110,12 +110,12 @@ static void mandate_in_child(const void* arg) {
     pthread_cond_signal(&p.wake);
     pthread_mutex_unlock(&p.lock);
     pthread_join(thread, NULL);
-    /* Every thread ends with the capability enabled exactly when it was
-     * assigned (or was enabled before). */
+    /* The calling thread ends with the capability enabled exactly when it
+     * was assigned (or was enabled before); the other thread is left as it
+     * was. */
     CHECK_TEXT(in_set(CAP_EFFECTIVE, c->capability) == (c->result || c->enabled), c->label,
                "the calling thread's effective set as expected");
-    CHECK_TEXT(p.effective_after == (c->result || c->enabled), c->label,
-               "the other thread's effective set as expected");
+    CHECK_TEXT(p.effective_after == c->enabled, c->label, "the other thread left as it was");
 }
 
 static void set_mandate_as_the_token_allows(void) {
