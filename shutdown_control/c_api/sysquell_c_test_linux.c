@@ -88,7 +88,8 @@ typedef struct mandate_case {
     cap_value_t capability; /* arranged before the call, checked after it */
     int held;
     int enabled;
-    int result;
+    sysquell_status status;
+    int result; /* with SYSQUELL_OK */
 } mandate_case;
 
 static void mandate_in_child(const void* arg) {
@@ -103,8 +104,10 @@ static void mandate_in_child(const void* arg) {
         return;
     }
     CHECK(pthread_create(&thread, NULL, park, &p) == 0);
-    CHECK(sysquell_set_mandate(c->name, &enabled) == SYSQUELL_OK);
-    CHECK_TEXT(enabled == c->result, c->label, "the expected result");
+    CHECK_TEXT(sysquell_set_mandate(c->name, &enabled) == c->status, c->label,
+               "the expected status");
+    CHECK_TEXT(enabled == (c->status == SYSQUELL_OK ? c->result : 7), c->label,
+               "the expected result");
     pthread_mutex_lock(&p.lock);
     p.released = 1;
     pthread_cond_signal(&p.wake);
@@ -120,13 +123,13 @@ static void mandate_in_child(const void* arg) {
 
 static void set_mandate_as_the_token_allows(void) {
     static const mandate_case cases[] = {
-        {"held, not enabled", "SeShutdownPrivilege", CAP_SYS_BOOT, 1, 0, 1},
-        {"held and enabled", "SeShutdownPrivilege", CAP_SYS_BOOT, 1, 1, 1},
-        {"not held", "SeShutdownPrivilege", CAP_SYS_BOOT, 0, 0, 0},
-        {"unknown name", "SeNoSuchPrivilege", CAP_SYS_BOOT, 1, 0, 0},
-        {"name in other case", "seshutdownprivilege", CAP_SYS_BOOT, 1, 0, 1},
-        {"other known name", "SeDebugPrivilege", CAP_SYS_PTRACE, 1, 0, 1},
-        {"other name, not held", "SeDebugPrivilege", CAP_SYS_PTRACE, 0, 0, 0},
+        {"held, not enabled", "SeShutdownPrivilege", CAP_SYS_BOOT, 1, 0, SYSQUELL_OK, 1},
+        {"held and enabled", "SeShutdownPrivilege", CAP_SYS_BOOT, 1, 1, SYSQUELL_OK, 1},
+        {"not held", "SeShutdownPrivilege", CAP_SYS_BOOT, 0, 0, SYSQUELL_OK, 0},
+        {"unknown name", "SeNoSuchPrivilege", CAP_SYS_BOOT, 1, 0, SYSQUELL_INVALID_ARGUMENT, 0},
+        {"name in other case", "seshutdownprivilege", CAP_SYS_BOOT, 1, 0, SYSQUELL_OK, 1},
+        {"other known name", "SeDebugPrivilege", CAP_SYS_PTRACE, 1, 0, SYSQUELL_OK, 1},
+        {"other name, not held", "SeDebugPrivilege", CAP_SYS_PTRACE, 0, 0, SYSQUELL_OK, 0},
     };
     size_t i;
     const int arrangeable = may_arrange();

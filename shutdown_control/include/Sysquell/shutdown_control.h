@@ -7,6 +7,15 @@
 
 namespace ClrUtil {
 
+/// Why a privilege was or was not enabled, as fnSetMandateWithReason tells.
+enum class MandateReason {
+    kEnabled,       ///< enabled: fnSetMandate's true
+    kUnknownName,   ///< the name is null, empty or no privilege the system knows
+    kNotPermitted,  ///< the token cannot be opened, or the system refused the change
+    kNotHeld,       ///< the privilege is not held at all (on Linux: not in the calling
+                    ///< thread's permitted set)
+};
+
 /// Enables a named privilege and asks the operating system to restart or shut
 /// down the machine. The class holds nothing; the operations are static and
 /// may be called from any thread.
@@ -57,5 +66,10 @@ class SYSQUELL_EXPORT Sysquell {
     /// nothing.
     static void fnShutdownWindows();
 };
+
+/// Sysquell::fnSetMandate(lpName), the same steps with the same effects,
+/// telling why the privilege was not enabled: kEnabled exactly when
+/// fnSetMandate gives true. Raises nothing.
+SYSQUELL_EXPORT MandateReason fnSetMandateWithReason(const char16_t* lpName);
 
 }  // namespace ClrUtil
