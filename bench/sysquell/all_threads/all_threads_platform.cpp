@@ -11,25 +11,14 @@
 #include <optional>
 
 #include "all_threads_platform.h"
-#include "capability_names.h"
 #include "logind_request_linux.h"
 #include "privilege_platform.h"
 #include "process_capabilities_linux.h"
 
 namespace sysquell_bench::all_threads {
 
-using ClrUtil::detail::AdjustResult;
-using ClrUtil::detail::AskLoginManager;
-using ClrUtil::detail::CapabilityForPrivilege;
-using ClrUtil::detail::kExitReboot;
-using ClrUtil::detail::kExitShutdown;
-using ClrUtil::detail::kPrivilegeEnabled;
-using ClrUtil::detail::Luid;
-using ClrUtil::detail::LuidAndAttributes;
-using ClrUtil::detail::PrivilegePlatform;
-using ClrUtil::detail::ProcessHandle;
-using ClrUtil::detail::TokenHandle;
-using ClrUtil::detail::TokenPrivileges;
+// The platform interface and the request that the library itself has.
+using namespace ClrUtil::detail;
 
 namespace {
 
@@ -54,9 +43,8 @@ bool SetInCallingThread(cap_t caps, cap_value_t capability, bool enable) {
 
 class LinuxPlatform final : public PrivilegePlatform {
   public:
-    ProcessHandle TakeCurrentProcess() override {
-        return ProcessHandle{static_cast<std::uintptr_t>(getpid())};
-    }
+    // As the library's own platform does it.
+    ProcessHandle TakeCurrentProcess() override { return system_.TakeCurrentProcess(); }
 
     // The token is a copy of the calling thread's capability sets; every
     // thread of the process shares them unless the host changed one itself.
@@ -68,13 +56,9 @@ class LinuxPlatform final : public PrivilegePlatform {
         return true;
     }
 
-    // Only the local system is known. The identifier is the capability number.
+    // As the library's own platform does it: the capability number.
     bool LookupPrivilege(const char16_t* systemName, const char16_t* name, Luid* luid) override {
-        if (systemName != nullptr) return false;
-        const std::optional<int> capability = CapabilityForPrivilege(name);
-        if (!capability) return false;
-        *luid = Luid{static_cast<std::uint32_t>(*capability), 0};
-        return true;
+        return system_.LookupPrivilege(systemName, name, luid);
     }
 
     // Enabling raises a capability from the permitted into the effective set,
@@ -162,6 +146,9 @@ class LinuxPlatform final : public PrivilegePlatform {
     }
 
     bool CloseToken(TokenHandle token) override { return cap_free(CapsOf(token)) == 0; }
+
+  private:
+    PrivilegePlatform& system_ = ClrUtil::detail::SystemPlatform();
 };
 
 }  // namespace
