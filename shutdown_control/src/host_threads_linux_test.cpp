@@ -7,9 +7,11 @@
 #include <linux/capability.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -202,6 +204,7 @@ struct HostCase {
     // the threads saw.
     std::function<std::string()> body;
     bool needsTracer = false;
+    bool needsRoot = false;
 };
 
 void PrintTo(const HostCase& c, std::ostream* out) { *out << c.label; }
@@ -239,6 +242,19 @@ std::string AmongManyTracedThreads() {
     if (!many.Started()) return "threads did not start";
     Tracer tracer;
     if (!tracer.Attached()) return "strace did not attach to every thread";
+    return CallAsAHost();
+}
+
+// /proc hidden under an empty tmpfs, in a mount namespace of the child's own:
+// the calls need nothing from it.
+std::string WithoutProc() {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0) {
+        return "could not hide /proc";
+    }
+    if (access("/proc/self/status", F_OK) == 0) return "/proc still there";
+    testing::HostThreads others(2);
     return CallAsAHost();
 }
 
@@ -285,6 +301,7 @@ TEST_P(HostThreadsDuringCalls, NeitherStopTheCallsNorAreDisturbed) {
     if (c.needsTracer && access(kStrace, X_OK) != 0) {
         GTEST_SKIP() << "needs strace (package strace)";
     }
+    if (c.needsRoot && geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
     ASSERT_EQ(manager_->Error(), "");
     const size_t callsBefore = manager_->Calls().size();
     setenv("DBUS_SYSTEM_BUS_ADDRESS", manager_->Address().c_str(), 1);
@@ -308,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"MainThreadEnded", &AfterTheMainThreadEnded},
                       HostCase{"ThreadsInPollAndNanosleep", &AmongWaitingThreads},
                       HostCase{"FiveHundredThreads", &AmongManyThreads},
-                      HostCase{"FiveHundredThreadsUnderATracer", &AmongManyTracedThreads, true}),
+                      HostCase{"FiveHundredThreadsUnderATracer", &AmongManyTracedThreads, true},
+                      HostCase{"WithoutProc", &WithoutProc, false, true}),
     [](const ::testing::TestParamInfo<HostCase>& param) { return std::string(param.param.label); });
 
 std::atomic<int> g_hostSignals{0};
