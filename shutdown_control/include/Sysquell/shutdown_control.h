@@ -27,7 +27,7 @@ enum class MandateReason {
 /// CAP_SYS_BOOT), and Linux keeps capabilities per thread: enabling raises
 /// the capability from the calling thread's permitted into its effective set,
 /// for the calling thread only. No other thread is touched, no signal handler
-/// is installed and /proc is not read. fnResetWindows and fnShutdownWindows
+/// is installed and /proc is not needed. fnResetWindows and fnShutdownWindows
 /// enable the shutdown privilege and send their request from the calling
 /// thread, to the login manager over the system bus, and only while that
 /// thread holds CAP_SYS_BOOT effective. A host that wants the capability in
