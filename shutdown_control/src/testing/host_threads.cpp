@@ -5,13 +5,15 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstddef>
+
 namespace ClrUtil::testing {
 
 HostThreads::HostThreads(int count, bool blockSignals) : blockSignals_(blockSignals) {
     if (pipe(wake_) != 0 || pipe(parked_) != 0) return;
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 64 * 1024);
+    pthread_attr_setstacksize(&attr, std::size_t{64} * 1024);
     for (int i = 0; i < count; ++i) {
         pthread_t thread;
         if (pthread_create(&thread, &attr, &Park, this) != 0) break;
