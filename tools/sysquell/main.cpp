@@ -13,6 +13,20 @@ namespace {
 
 constexpr int kUsageError = 64;  // EX_USAGE
 
+// Why enable did not enable: the exit status and the line on standard error.
+struct NotEnabled {
+    ClrUtil::MandateReason reason;
+    int exitCode;
+    const char* why;
+};
+
+constexpr NotEnabled kNotEnabled[] = {
+    {ClrUtil::MandateReason::kNotHeld, 1, "this process does not hold the privilege"},
+    {ClrUtil::MandateReason::kNotPermitted, 2,
+     "the system does not permit this process to change its privileges"},
+    {ClrUtil::MandateReason::kUnknownName, 3, "no privilege of that name is known"},
+};
+
 constexpr const char* kUsage =
     "usage: sysquell enable NAME\n"
     "       sysquell restart\n"
@@ -23,7 +37,10 @@ constexpr const char* kHelp =
     "\n"
     "  enable NAME   enables the privilege NAME (such as SeShutdownPrivilege) for this\n"
     "                command's process; prints true and exits 0 when it was enabled,\n"
-    "                prints false and exits 1 when it was not\n"
+    "                otherwise prints false, says why on standard error and exits:\n"
+    "                  1  the process does not hold the privilege\n"
+    "                  2  the system does not permit the process to change it\n"
+    "                  3  no privilege of that name is known\n"
     "  restart       RESTARTS THIS MACHINE: enables the shutdown privilege and asks the\n"
     "                system to restart; running programs are asked to end\n"
     "  shutdown      SHUTS THIS MACHINE DOWN: enables the shutdown privilege and asks\n"
@@ -90,9 +107,18 @@ int main(int argc, char** argv) {
         if (argc != 3) return UsageError("enable takes one privilege NAME");
         const std::optional<std::u16string> name = ToUtf16(argv[2]);
         if (!name) return UsageError("NAME is not valid UTF-8");
-        const bool enabled = ClrUtil::Sysquell::fnSetMandate(name->c_str());
+        const ClrUtil::MandateReason reason = ClrUtil::fnSetMandateWithReason(name->c_str());
+        const bool enabled = reason == ClrUtil::MandateReason::kEnabled;
         std::printf("%s\n", enabled ? "true" : "false");
-        return enabled ? 0 : 1;
+        if (enabled) return 0;
+        for (const NotEnabled& notEnabled : kNotEnabled) {
+            if (notEnabled.reason == reason) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "sysquell: not enabled: %s\n", notEnabled.why);
+                return notEnabled.exitCode;
+            }
+        }
+        return 1;
     }
     if (command == "restart" || command == "shutdown") {
         if (argc != 2) return UsageError("restart and shutdown take no arguments");

@@ -9,7 +9,8 @@ namespace ClrUtil
     /// operating system to restart or shut down the machine, over Sysquell's
     /// C interface. The class holds nothing: the operations are static, may
     /// be called from any thread and raise nothing. On Linux a privilege is
-    /// a capability of the process ("SeShutdownPrivilege" is CAP_SYS_BOOT).
+    /// a capability of the calling thread ("SeShutdownPrivilege" is
+    /// CAP_SYS_BOOT).
     /// </summary>
     public class Sysquell
     {
@@ -24,10 +25,11 @@ namespace ClrUtil
         public Sysquell() { }
 
         /// <summary>Enables the privilege named lpName (such as
-        /// "SeShutdownPrivilege") for the whole process. True when it was
-        /// assigned; false when the token cannot be opened, the name is
-        /// unknown or null, the adjustment fails or the process does not hold
-        /// the privilege. An enabled privilege stays enabled.</summary>
+        /// "SeShutdownPrivilege"): for the whole process on Windows, for the
+        /// calling thread on Linux. True when it was assigned; false when the
+        /// token cannot be opened, the name is unknown, empty or null, the
+        /// adjustment fails or the privilege is not held. An enabled
+        /// privilege stays enabled.</summary>
         public static bool fnSetMandate(string lpName)
         {
             if (lpName == null) return false;
