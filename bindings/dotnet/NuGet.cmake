@@ -51,7 +51,7 @@ file(GENERATE OUTPUT "${nuspec}" CONTENT
     <authors>${HOSTKIT_COMPANY}</authors>
     <owners>${HOSTKIT_COMPANY}</owners>
     <requireLicenseAcceptance>false</requireLicenseAcceptance>
-    <description>The .NET classes of the node host utility's libraries over their C interfaces: Linkplan (the network configuration files of a real-time node), ClrUtil.Sysquell (privileges, restart and shutdown), with the native libraries for Windows x64 and Linux x64.</description>
+    <description>The .NET classes of the node host utility's libraries over their C interfaces: Linkplan (the network configuration files of a real-time node), ClrUtil.Sysquell (privileges, restart and shutdown) and Quillon.OrbKey (the round push button as a Windows Forms Button), with the native libraries for Windows x64 and Linux x64.</description>
     <copyright>${HOSTKIT_COPYRIGHT}</copyright>
     <tags>network-configuration shutdown privileges</tags>
   </metadata>

@@ -72,7 +72,8 @@ for deb in "${debs[@]}"; do
 done
 expect "$(deb_of libhostkit-cil)" '^/usr/lib/cli/hostkit/Linkplan\.Net\.dll$' \
   '^/usr/lib/cli/hostkit/Linkplan\.Net\.dll\.config$' '^/usr/lib/cli/hostkit/Linkplan\.Net\.xml$' \
-  '^/usr/lib/cli/hostkit/Sysquell\.Net\.dll$' '^/usr/lib/cli/hostkit/Sysquell\.Net\.dll\.config$'
+  '^/usr/lib/cli/hostkit/Sysquell\.Net\.dll$' '^/usr/lib/cli/hostkit/Sysquell\.Net\.dll\.config$' \
+  '^/usr/lib/cli/hostkit/OrbKey\.Net\.dll$' '^/usr/lib/cli/hostkit/OrbKey\.Net\.xml$'
 expect "$(deb_of hostkit-doc)" '^/usr/share/doc/hostkit-doc/html/index\.html$' \
   '^/usr/share/doc/hostkit-doc/html/linkplan__c_8h\.html$'
 

@@ -28,7 +28,8 @@ HOME="$work/home" nuget install Hostkit -Version "$version" -Source "$work/feed"
 installed="packages/Hostkit.$version"
 for file in lib/net45/Linkplan.Net.dll lib/net45/Linkplan.Net.xml lib/net45/Sysquell.Net.dll \
   runtimes/linux-x64/native/libLinkplan.so.1 runtimes/win-x64/native/Linkplan.dll \
-  runtimes/win-x64/native/Sysquell.dll; do
+  runtimes/win-x64/native/Sysquell.dll lib/net45/OrbKey.Net.dll runtimes/linux-x64/native/libOrbKey.so.1 \
+  runtimes/win-x64/native/OrbKey.dll; do
   if [ ! -f "$installed/$file" ]; then
     echo "the package installed no $file"
     exit 1
