@@ -28,6 +28,7 @@ namespace netcfg {
 namespace {
 
 namespace fs = std::filesystem;
+using Tools::Shown;
 
 // Text for stderr, written in one piece: a report of many lines costs one
 // write, not several per line.

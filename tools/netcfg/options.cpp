@@ -42,6 +42,8 @@ const char* const kUsageText =
 
 namespace {
 
+using Tools::Shown;
+
 int Usage(const std::string& problem) {
     const std::string text = "netcfg: " + Shown(problem) + "\n" + kUsageText;
     std::fwrite(text.data(), 1, text.size(), stderr);

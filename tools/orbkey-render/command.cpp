@@ -7,13 +7,14 @@
 #include "Quillon/Platform/image.h"
 #include "options.h"
 #include "render.h"
+#include "shown.h"
 
 namespace OrbKeyRender {
 namespace {
 
 int Write(const Quillon::Platform::ArgbImage& image, const std::string& path, std::ostream& err) {
     if (Quillon::Platform::WritePng(image, path)) return 0;
-    err << "orbkey-render: cannot write " << path << "\n";
+    err << "orbkey-render: cannot write " << Tools::Shown(path) << "\n";
     return kExitCannotWrite;
 }
 
@@ -22,7 +23,7 @@ int Write(const Quillon::Platform::ArgbImage& image, const std::string& path, st
 int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
     auto parsed = ParseArguments(args);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
-        err << "orbkey-render: " << *error << "\n" << kUsage;
+        err << "orbkey-render: " << Tools::Shown(*error) << "\n" << kUsage;
         return kExitUsage;
     }
     const Options& options = std::get<Options>(parsed);
@@ -33,7 +34,9 @@ int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std
     Configure(key, form, options);
     const Quillon::Platform::ArgbImage& image = PaintOnce(key, form);
     if (options.mode == Mode::Out) return Write(image, options.path, err);
-    for (const std::string& line : key.GeometryLines()) out << line << "\n";
+    std::string text;
+    for (const std::string& line : key.GeometryLines()) text += line + "\n";
+    out << text;
     return 0;
 }
 

@@ -11,6 +11,7 @@ inline constexpr int kExitCannotWrite = 1;
 
 // The whole command: parses args (without the program name), does what they
 // say and returns the exit status; 64 with the usage text for bad arguments.
+// What it prints of the arguments has its control characters escaped.
 int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace OrbKeyRender

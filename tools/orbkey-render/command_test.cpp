@@ -102,6 +102,21 @@ TEST(RunCommand, BadArgumentsGiveUsage) {
     EXPECT_NE(r.err.find("usage: orbkey-render"), std::string::npos);
 }
 
+TEST(RunCommand, ControlCharactersOfArgumentsAreShownEscaped) {
+    for (const auto& args : std::vector<std::vector<std::string_view>>{
+             {"--color", "Ring\x1b[31mColor=FF000000", "--geometry"},
+             {"--size", "\2332J", "--geometry"},
+             {"--out", "/nonexistent/\x1b[2J.png"}}) {
+        const Result r = Render(args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("\x9b"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.find("\\x1B[") != std::string::npos ||
+                    r.err.find("\\x9B2J") != std::string::npos)
+            << r.err;
+    }
+}
+
 TEST_F(TempDir, OutWritesAnRgbaPngOfTheControlsSize) {
     const auto file = dir / "key.png";
     const std::string path = file.string();

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "shown.h"
+
 namespace {
 
 constexpr int kUsageError = 64;  // EX_USAGE
@@ -70,8 +72,9 @@ std::optional<std::u16string> ToUtf16(std::string_view text) {
     return out;
 }
 
-int UsageError(const char* why) {
-    std::fprintf(stderr, "sysquell: %s\n%s", why, kUsage);
+int UsageError(const std::string& why) {
+    const std::string text = "sysquell: " + Tools::Shown(why) + "\n" + kUsage;
+    std::fputs(text.c_str(), stderr);
     return kUsageError;
 }
 
@@ -103,5 +106,5 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    return UsageError(("unknown command '" + std::string(command) + "'").c_str());
+    return UsageError("unknown command '" + std::string(command) + "'");
 }
