@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "entry.h"
 #include "options.h"
 #include "shown.h"
 
@@ -32,7 +33,7 @@ using Tools::Shown;
 
 // Text for stderr, written in one piece: a report of many lines costs one
 // write, not several per line.
-void Tell(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+void Tell(const std::string& text) { std::cerr << text; }
 
 void PrintModel(const Linkplan::NetCfg& cfg, const std::string& node) {
     const auto& list = *cfg.liaEth;
@@ -256,11 +257,13 @@ int Run(const Options& options) {
 
 }  // namespace netcfg
 
-int main(int argc, char** argv) {
+const char* const Tools::kProgram = "netcfg";
+
+int Tools::Main(const std::vector<std::string>& args) {
     using namespace netcfg;
     try {
         Options options;
-        if (const auto done = Parse({argv + 1, argv + argc}, options)) return *done;
+        if (const auto done = Parse(args, options)) return *done;
         return Run(options);
     } catch (const Linkplan::NodeLockError& e) {
         Tell("netcfg: " + Shown(e.what()) + "\n");
@@ -269,7 +272,7 @@ int main(int argc, char** argv) {
         Tell("netcfg: " + Shown(e.what()) + "\n");
         return kMalformed;
     } catch (const std::bad_alloc&) {
-        std::fputs("netcfg: out of memory\n", stderr);
+        std::cerr << "netcfg: out of memory\n";
         return kMalformed;
     }
 }

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include <cstdio>
+#include <iostream>
 
 #include "shown.h"
 
@@ -8,6 +8,7 @@ namespace netcfg {
 
 const char* const kUsageText =
     "usage: netcfg [--dir DIR] [--dry-run [--script]] [--strict] NODE [PARAM...]\n"
+    "       netcfg --help\n"
     "\n"
     "Reads the network files of NODE (DIR + NODE + \\etc\\netload.cfg and sysctl0.cfg)\n"
     "and prints its interfaces. With PARAMs, applies them all in one step and writes\n"
@@ -38,15 +39,14 @@ const char* const kUsageText =
     "Exit status: 0 done; 1 a file could not be read or written, or the node's lock\n"
     "not taken; 2 a malformed file, parameter or model, or memory ran out (nothing\n"
     "written); 3 lines would be dropped or pieces do nothing under --strict (nothing\n"
-    "written); 64 usage error.\n";
+    "written); 64 usage error; 74 the output could not be written.\n";
 
 namespace {
 
 using Tools::Shown;
 
 int Usage(const std::string& problem) {
-    const std::string text = "netcfg: " + Shown(problem) + "\n" + kUsageText;
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::cerr << "netcfg: " + Shown(problem) + "\n" + kUsageText;
     return kUsage;
 }
 
@@ -62,7 +62,7 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& options)
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsageText, stdout);
+            std::cout << kUsageText;
             return kOk;
         } else if (arg == "--dry-run") {
             options.dryRun = true;

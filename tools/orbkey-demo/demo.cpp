@@ -34,9 +34,9 @@ const char* const kUsage =
     "                   index of Windows) as a change of the colour scheme would\n"
     "  --help           this text\n"
     "\n"
-    "Exit status: 0 closed; 1 the window system failed; 2 bad arguments. Control\n"
-    "characters of the arguments and of the command file are shown escaped (\\xNN,\n"
-    "\\uNNNN).\n";
+    "Exit status: 0 closed; 1 the window system failed; 2 bad arguments; 74 the\n"
+    "output could not be written. Control characters of the arguments and of the\n"
+    "command file are shown escaped (\\xNN, \\uNNNN).\n";
 
 std::variant<Options, std::string> ParseArguments(const std::vector<std::string_view>& args) {
     Options options;

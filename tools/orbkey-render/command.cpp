@@ -27,6 +27,10 @@ int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std
         return kExitUsage;
     }
     const Options& options = std::get<Options>(parsed);
+    if (options.mode == Mode::Help) {
+        out << kUsage << kHelp;
+        return 0;
+    }
     if (options.mode == Mode::Gallery) return Write(Gallery(options), options.path, err);
 
     Quillon::Platform::HeadlessForm form;

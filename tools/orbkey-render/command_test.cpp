@@ -117,6 +117,12 @@ TEST(RunCommand, ControlCharactersOfArgumentsAreShownEscaped) {
     }
 }
 
+TEST(RunCommand, Help) {
+    const Result help = Render({"--geometry", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: orbkey-render"), std::string::npos);
+}
+
 TEST_F(TempDir, OutWritesAnRgbaPngOfTheControlsSize) {
     const auto file = dir / "key.png";
     const std::string path = file.string();

@@ -3,12 +3,13 @@
 
 #include <Sysquell/shutdown_control.h>
 
-#include <cstdio>
-#include <cstring>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "entry.h"
 #include "shown.h"
 
 namespace {
@@ -32,7 +33,9 @@ constexpr const char* kHelp =
     "                the system to power off; running programs are asked to end\n"
     "\n"
     "restart and shutdown report nothing: when the system refuses, the machine keeps\n"
-    "running and the command exits 0.\n";
+    "running and the command exits 0.\n"
+    "\n"
+    "Exit status 64 is a usage error, 74 output that could not be written.\n";
 
 // UTF-8 to UTF-16; nothing for text that is not valid UTF-8.
 std::optional<std::u16string> ToUtf16(std::string_view text) {
@@ -73,32 +76,33 @@ std::optional<std::u16string> ToUtf16(std::string_view text) {
 }
 
 int UsageError(const std::string& why) {
-    const std::string text = "sysquell: " + Tools::Shown(why) + "\n" + kUsage;
-    std::fputs(text.c_str(), stderr);
+    std::cerr << "sysquell: " + Tools::Shown(why) + "\n" + kUsage;
     return kUsageError;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 2) return UsageError("no command given");
-    const std::string_view command = argv[1];
+const char* const Tools::kProgram = "sysquell";
+
+int Tools::Main(const std::vector<std::string>& args) {
+    if (args.empty()) return UsageError("no command given");
+    const std::string_view command = args[0];
 
     if (command == "--help" || command == "-h") {
-        if (argc != 2) return UsageError("--help takes no arguments");
-        std::printf("%s%s", kUsage, kHelp);
+        if (args.size() != 1) return UsageError("--help takes no arguments");
+        std::cout << kUsage << kHelp;
         return 0;
     }
     if (command == "enable") {
-        if (argc != 3) return UsageError("enable takes one privilege NAME");
-        const std::optional<std::u16string> name = ToUtf16(argv[2]);
+        if (args.size() != 2) return UsageError("enable takes one privilege NAME");
+        const std::optional<std::u16string> name = ToUtf16(args[1]);
         if (!name) return UsageError("NAME is not valid UTF-8");
         const bool enabled = ClrUtil::Sysquell::fnSetMandate(name->c_str());
-        std::printf("%s\n", enabled ? "true" : "false");
+        std::cout << (enabled ? "true\n" : "false\n");
         return enabled ? 0 : 1;
     }
     if (command == "restart" || command == "shutdown") {
-        if (argc != 2) return UsageError("restart and shutdown take no arguments");
+        if (args.size() != 1) return UsageError("restart and shutdown take no arguments");
         if (command == "restart") {
             ClrUtil::Sysquell::fnResetWindows();
         } else {

@@ -1,0 +1,19 @@
+#pragma once
+
+// The entry of a command. entry_posix.cpp holds the program's main: it hands
+// the arguments to Main and checks at the end that the output was written.
+
+#include <string>
+#include <vector>
+
+namespace Tools {
+
+// The command's name in its messages ("netcfg"); defined by each command.
+extern const char* const kProgram;
+
+// The command's work on its arguments after the program's name, as UTF-8;
+// returns the exit status. Defined by each command. What it prints goes
+// through std::cout and std::cerr.
+int Main(const std::vector<std::string>& args);
+
+}  // namespace Tools
