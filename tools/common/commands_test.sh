@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# What every command does alike: a non-zero exit with one line on stderr when
-# its output cannot be written.
-#   commands_test.sh SAMPLE_NODE_DIR NETCFG SYSQUELL ORBKEY_RENDER [ORBKEY_DEMO]
+# What every command does alike: --version, and a non-zero exit with one line
+# on stderr when its output cannot be written.
+#   commands_test.sh VERSION SAMPLE_NODE_DIR NETCFG SYSQUELL ORBKEY_RENDER [ORBKEY_DEMO]
 set -uo pipefail
-sample="$1" netcfg="$2" sysquell="$3" render="$4" demo="${5-}"
+version="$1" sample="$2" netcfg="$3" sysquell="$4" render="$5" demo="${6-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/cfg" && cp -r "$sample" "$work/cfg/NodeA"
@@ -15,9 +15,18 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 commands=("netcfg:$netcfg" "sysquell:$sysquell" "orbkey-render:$render")
 [ -n "$demo" ] && commands+=("orbkey-demo:$demo")
 
+for entry in "${commands[@]}"; do
+  name="${entry%%:*}" program="${entry#*:}"
+  got="$("$program" --version 2>&1)"
+  status=$?
+  [ "$status" -eq 0 ] || fail "$name --version: exit $status"
+  [ "$got" = "$name $version" ] || fail "$name --version: printed '$got'"
+done
+
 # NAME ARGS...: the command with its output on a full device.
 rows=(
   "netcfg --help"
+  "netcfg --version"
   "netcfg --dir $work/cfg/ NodeA"
   "netcfg --dir $work/cfg/ --dry-run NodeA driver:ie1g1;ipv4:192.0.2.9"
   "netcfg --dir $work/cfg/ --dry-run --script NodeA driver:ie1g1"

@@ -35,6 +35,8 @@ run "print" 0 --dir "$work/cfg/" NodeA
 has "$out" "interface 1: 'ie1g0'" print
 has "$out" "address  2001:db8:10::5 prefixlen 64" print
 has "$out" "host     'rtnode'" print
+run "version" 0 --version
+[[ "$out" =~ ^netcfg\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "version: $out"
 
 fresh
 before="$(snapshot)"

@@ -3,12 +3,13 @@
 #include <iostream>
 
 #include "shown.h"
+#include "version.h"
 
 namespace netcfg {
 
 const char* const kUsageText =
     "usage: netcfg [--dir DIR] [--dry-run [--script]] [--strict] NODE [PARAM...]\n"
-    "       netcfg --help\n"
+    "       netcfg --help | --version\n"
     "\n"
     "Reads the network files of NODE (DIR + NODE + \\etc\\netload.cfg and sysctl0.cfg)\n"
     "and prints its interfaces. With PARAMs, applies them all in one step and writes\n"
@@ -25,6 +26,7 @@ const char* const kUsageText =
     "              does not hold (comments, commands of other tools), or a PARAM\n"
     "              holds pieces that do nothing, write nothing\n"
     "  --help      this text\n"
+    "  --version   the version of netcfg\n"
     "\n"
     "Options count wherever they stand before a lone \"--\"; what follows \"--\" is\n"
     "NODE and PARAMs only.\n"
@@ -63,6 +65,9 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& options)
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsageText;
+            return kOk;
+        } else if (arg == "--version") {
+            std::cout << Tools::VersionLine("netcfg");
             return kOk;
         } else if (arg == "--dry-run") {
             options.dryRun = true;

@@ -13,6 +13,7 @@
 #include "Quillon/Platform/color.h"
 #include "demo_layout.h"
 #include "shown.h"
+#include "version.h"
 #include "window_system.h"
 
 namespace OrbKeyDemo {
@@ -33,6 +34,7 @@ const char* const kUsage =
     "                   \"syscolor N RRGGBB\" sets the system colour N (a COLOR_*\n"
     "                   index of Windows) as a change of the colour scheme would\n"
     "  --help           this text\n"
+    "  --version        the version of orbkey-demo\n"
     "\n"
     "Exit status: 0 closed; 1 the window system failed; 2 bad arguments; 74 the\n"
     "output could not be written. Control characters of the arguments and of the\n"
@@ -44,6 +46,8 @@ std::variant<Options, std::string> ParseArguments(const std::vector<std::string_
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--events") {
             options.events = true;
         } else if (arg == "--commands") {
@@ -244,6 +248,10 @@ int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std
     const Options& options = std::get<Options>(parsed);
     if (options.help) {
         out << kUsage;
+        return 0;
+    }
+    if (options.version) {
+        out << Tools::VersionLine("orbkey-demo");
         return 0;
     }
     try {

@@ -55,6 +55,13 @@ TEST(DemoArguments, ControlCharactersAreShownEscaped) {
     EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
 }
 
+TEST(DemoArguments, Version) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCommand({"--version"}, out, err), 0);
+    EXPECT_EQ(out.str(), "orbkey-demo " HOSTKIT_VERSION "\n");
+}
+
 TEST(DemoCommand, AnUnreachableDisplayIsReported) {
     if (!kHostHasDisplays) GTEST_SKIP() << "the host has no displays";
     std::ostringstream out;

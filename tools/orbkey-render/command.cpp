@@ -8,6 +8,7 @@
 #include "options.h"
 #include "render.h"
 #include "shown.h"
+#include "version.h"
 
 namespace OrbKeyRender {
 namespace {
@@ -29,6 +30,10 @@ int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std
     const Options& options = std::get<Options>(parsed);
     if (options.mode == Mode::Help) {
         out << kUsage << kHelp;
+        return 0;
+    }
+    if (options.mode == Mode::Version) {
+        out << Tools::VersionLine("orbkey-render");
         return 0;
     }
     if (options.mode == Mode::Gallery) return Write(Gallery(options), options.path, err);

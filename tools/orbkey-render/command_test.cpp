@@ -117,10 +117,13 @@ TEST(RunCommand, ControlCharactersOfArgumentsAreShownEscaped) {
     }
 }
 
-TEST(RunCommand, Help) {
+TEST(RunCommand, HelpAndVersion) {
     const Result help = Render({"--geometry", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: orbkey-render"), std::string::npos);
+    const Result version = Render({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "orbkey-render " HOSTKIT_VERSION "\n");
 }
 
 TEST_F(TempDir, OutWritesAnRgbaPngOfTheControlsSize) {

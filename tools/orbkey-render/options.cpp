@@ -12,7 +12,7 @@ const char* const kUsage =
     "                     [--hover | --pressed] [--key-held] [--disabled] [--draw-focus]\n"
     "                     [--color PROPERTY=AARRGGBB]...\n"
     "                     (--out FILE.png | --geometry | --gallery FILE.png)\n"
-    "       orbkey-render --help\n";
+    "       orbkey-render --help | --version\n";
 
 const char* const kHelp =
     "\n"
@@ -75,8 +75,8 @@ const std::vector<std::string>& ColorPropertyNames() {
 std::variant<Options, std::string> ParseArguments(const std::vector<std::string_view>& args) {
     Options options;
     for (const std::string_view arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            options.mode = Mode::Help;
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            options.mode = arg == "--version" ? Mode::Version : Mode::Help;
             return options;
         }
     }

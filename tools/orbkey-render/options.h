@@ -10,7 +10,7 @@
 
 namespace OrbKeyRender {
 
-enum class Mode { Out, Geometry, Gallery, Help };
+enum class Mode { Out, Geometry, Gallery, Help, Version };
 
 struct Options {
     std::int32_t width = 50;

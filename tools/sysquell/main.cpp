@@ -11,6 +11,7 @@
 
 #include "entry.h"
 #include "shown.h"
+#include "version.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr const char* kUsage =
     "usage: sysquell enable NAME\n"
     "       sysquell restart\n"
     "       sysquell shutdown\n"
-    "       sysquell --help\n";
+    "       sysquell --help | --version\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -88,9 +89,10 @@ int Tools::Main(const std::vector<std::string>& args) {
     if (args.empty()) return UsageError("no command given");
     const std::string_view command = args[0];
 
-    if (command == "--help" || command == "-h") {
-        if (args.size() != 1) return UsageError("--help takes no arguments");
-        std::cout << kUsage << kHelp;
+    if (command == "--help" || command == "-h" || command == "--version") {
+        if (args.size() != 1) return UsageError(std::string(command) + " takes no arguments");
+        std::cout << (command == "--version" ? Tools::VersionLine("sysquell")
+                                             : std::string(kUsage) + kHelp);
         return 0;
     }
     if (command == "enable") {
