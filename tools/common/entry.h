@@ -1,7 +1,10 @@
 #pragma once
 
-// The entry of a command. entry_posix.cpp holds the program's main: it hands
-// the arguments to Main and checks at the end that the output was written.
+// The entry of a command. Each platform's file (entry_posix.cpp,
+// entry_win32.cpp) holds the program's main: it takes the arguments as the
+// platform gives them, hands them to Main as UTF-8 once, sets up standard
+// output and error so that UTF-8 text reaches them as the platform's
+// programs print, and checks at the end that the output was written.
 
 #include <string>
 #include <vector>

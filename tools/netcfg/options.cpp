@@ -41,7 +41,10 @@ const char* const kUsageText =
     "Exit status: 0 done; 1 a file could not be read or written, or the node's lock\n"
     "not taken; 2 a malformed file, parameter or model, or memory ran out (nothing\n"
     "written); 3 lines would be dropped or pieces do nothing under --strict (nothing\n"
-    "written); 64 usage error; 74 the output could not be written.\n";
+    "written); 64 usage error; 74 the output could not be written.\n"
+    "\n"
+    "On Windows, netcfg prints to a console as Unicode, and to a file or a pipe in\n"
+    "the ANSI code page, the encoding of the node's files.\n";
 
 namespace {
 

@@ -36,7 +36,9 @@ constexpr const char* kHelp =
     "restart and shutdown report nothing: when the system refuses, the machine keeps\n"
     "running and the command exits 0.\n"
     "\n"
-    "Exit status 64 is a usage error, 74 output that could not be written.\n";
+    "Exit status 64 is a usage error, 74 output that could not be written. On\n"
+    "Windows, sysquell prints to a console as Unicode, and to a file or a pipe in\n"
+    "the ANSI code page.\n";
 
 // UTF-8 to UTF-16; nothing for text that is not valid UTF-8.
 std::optional<std::u16string> ToUtf16(std::string_view text) {
