@@ -32,7 +32,7 @@ dir="$work/dé"
 mkdir -p "$dir" && cp -r "$sample" "$dir/NodeA"
 script="$dir/NodeA/etc/netload.cfg"
 
-run "print from dé" 0 "$netcfg" --dir "$dir/" NodeA
+run "print from dé" 0 "$netcfg" --dir "$dir" NodeA
 holds "print from dé" "$work/out" "interface 1: 'ie1g0'\r\n"
 run "write café and é" 0 "$netcfg" --dir "$dir/" NodeA "driver:café;defaultroutev4:é"
 holds "write café and é" "$script" 'istack.rta -i ie1g0 ie1g1 caf\xe9\r\n'
@@ -46,7 +46,7 @@ holds "usage error" "$work/err" 'unknown option --v\xe9rbose'
 if command -v script >/dev/null; then
   # On a terminal, Wine gives the program a console; WriteConsoleW text
   # reaches the terminal in its own encoding, UTF-8.
-  printf -v line '%q ' "${emulator[@]}" "$netcfg" --dir "$dir/" NodeA
+  printf -v line '%q ' "${emulator[@]}" "$netcfg" --dir "$dir" NodeA
   script -qec "$line" /dev/null >"$work/tty" 2>&1 </dev/null
   holds "console" "$work/tty" "interface 3: 'caf\\xc3\\xa9'"
 fi

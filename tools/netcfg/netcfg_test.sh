@@ -35,6 +35,13 @@ run "print" 0 --dir "$work/cfg/" NodeA
 has "$out" "interface 1: 'ie1g0'" print
 has "$out" "address  2001:db8:10::5 prefixlen 64" print
 has "$out" "host     'rtnode'" print
+# --dir with or without its separator.
+for dir in "$work/cfg" "$work/cfg/"; do
+  run "--dir $dir" 0 --dir "$dir" NodeA
+  has "$out" "interface 1: 'ie1g0'" "--dir $dir"
+  run "--dir=$dir" 0 --dir="$dir" --dry-run NodeA "driver:ie1g0;dhcp:1"
+  has "$out" "would change $work/cfg/NodeA/etc/netload.cfg" "--dir=$dir"
+done
 run "version" 0 --version
 [[ "$out" =~ ^netcfg\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "version: $out"
 

@@ -17,8 +17,9 @@ const char* const kUsageText =
     "holding the node's lock (etc\\.linkplan.lock) from the read to the end of the\n"
     "write; another writer's lock is waited for up to 10 s.\n"
     "\n"
-    "  --dir DIR   configuration directory, used exactly as given (end it with a\n"
-    "              separator); default: $INTIMECFG, else C:\\ProgramData\\TenAsys\\INtime\\\n"
+    "  --dir DIR   configuration directory, with or without a separator at its end\n"
+    "              (netcfg adds \\ when it ends in none); default: $INTIMECFG, used\n"
+    "              as it is, else C:\\ProgramData\\TenAsys\\INtime\\\n"
     "  --dry-run   write nothing; print a unified diff of every file the write would\n"
     "              change, and name the files it would create\n"
     "  --script    with --dry-run: print the whole netload.cfg instead of the diff\n"
@@ -55,6 +56,13 @@ int Usage(const std::string& problem) {
     return kUsage;
 }
 
+// The directory with a separator at its end: the library puts the node's
+// name right after it. An empty directory (the current one) stays empty.
+std::string WithSeparator(std::string dir) {
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    return dir;
+}
+
 }  // namespace
 
 std::optional<int> Parse(const std::vector<std::string>& args, Options& options) {
@@ -80,9 +88,9 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& options)
             options.strict = true;
         } else if (arg == "--dir") {
             if (i + 1 >= args.size()) return Usage("--dir needs a directory");
-            options.dir = args[++i];
+            options.dir = WithSeparator(args[++i]);
         } else if (arg.rfind("--dir=", 0) == 0) {
-            options.dir = arg.substr(6);
+            options.dir = WithSeparator(arg.substr(6));
         } else {
             return Usage("unknown option " + arg +
                          " (a NODE or PARAM that begins with \"-\" goes "
