@@ -121,6 +121,7 @@ TEST(RunCommand, HelpAndVersion) {
     const Result help = Render({"--geometry", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: orbkey-render"), std::string::npos);
+    EXPECT_NE(help.out.find("2 memory ran out"), std::string::npos);
     const Result version = Render({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "orbkey-render " HOSTKIT_VERSION "\n");
@@ -152,7 +153,9 @@ TEST_F(TempDir, UnwritablePathFails) {
     const std::string path = (dir / "missing" / "key.png").string();
     const Result r = Render({"--out", path});
     EXPECT_EQ(r.status, kExitCannotWrite);
-    EXPECT_NE(r.err.find("cannot write"), std::string::npos);
+    // With the system's reason where the platform's PNG writer leaves one.
+    EXPECT_EQ(r.err.rfind("orbkey-render: cannot write " + path, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find("out of memory"), std::string::npos) << r.err;
 }
 
 }  // namespace

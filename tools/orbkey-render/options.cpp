@@ -20,8 +20,8 @@ const char* const kHelp =
     "its outline and icon points, --gallery writes a sheet of every icon in every\n"
     "look.\n"
     "\n"
-    "Exit status: 0 done; 1 the PNG could not be written; 64 usage error; 74 the\n"
-    "output could not be written.\n";
+    "Exit status: 0 done; 1 the PNG could not be written; 2 memory ran out;\n"
+    "64 usage error; 74 the output could not be written.\n";
 
 namespace {
 
