@@ -150,9 +150,10 @@ void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
 // Names on stderr the pieces of the parameters that do nothing and the lines
 // of the script as read that the write would drop; returns whether there are
 // any.
-bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options) {
+bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options,
+                  const std::vector<Linkplan::IgnoredPiece>& ignored) {
     std::string text;
-    for (const auto& p : Linkplan::IgnoredPieces(options.params)) {
+    for (const auto& p : ignored) {
         text += "netcfg: parameter " + std::to_string(p.parameter) + ", piece \"" + Shown(p.piece) +
                 "\": does nothing: " + p.reason + "\n";
     }
@@ -214,9 +215,10 @@ int Run(const Options& options) {
         return kOk;
     }
 
+    const auto ignored = Linkplan::IgnoredPieces(cfg, options.params);
     cfg.fnCheck_Parameter(options.params);
     const auto planned = Linkplan::PreviewWrite(cfg, options.node);
-    if (ReportUnused(cfg, options) && options.strict) {
+    if (ReportUnused(cfg, options, ignored) && options.strict) {
         Tell("netcfg: --strict: nothing written\n");
         return kRefused;
     }

@@ -123,6 +123,26 @@ has "$err" 'netcfg: parameter 1, piece "drvier:eth0": does nothing: the keyword 
 run "unknown keyword" 0 --dir "$work/cfg/" NodeA "drvier:eth0"
 has "$err" 'piece "drvier:eth0": does nothing' "unknown keyword"
 
+# Pieces that do nothing against the node: named; --strict writes nothing.
+#   name|status under --strict|parameters (split at |)|what stderr says
+gone="nothing of it is written"
+while IFS='#' read -r name want params says; do
+  IFS='|' read -r -a list <<<"$params"
+  fresh
+  before="$(snapshot)"
+  run "$name, strict" "$want" --dir "$work/cfg/" --strict NodeA "${list[@]}"
+  [ -z "$says" ] || has "$err" "$says" "$name, strict"
+  [ "$want" -eq 0 ] || [ "$(snapshot)" = "$before" ] || fail "$name, strict: files changed"
+  [ "$want" -eq 0 ] || run "$name" 0 --dir "$work/cfg/" NodeA "${list[@]}"
+  [ -z "$says" ] || has "$err" "$says" "$name"
+done <<EOF_ROWS
+misspelt removal#3#remove:ie1g9#netcfg: parameter 1, piece "remove:ie1g9": does nothing: no interface is named "ie1g9" at this point of the parameters
+second removal#3#driver:ie1g0;defaultroutev4:192.168.10.1|remove:ie1g1|remove:ie1g1#parameter 3, piece "remove:ie1g1": does nothing: no interface is named "ie1g1"
+netmask on a removed address#3#driver:ie1g1;ipv4:10.1.1.1|remove:ie1g1|driver:ie1g0;netmask:255.0.0.0#parameter 3, piece "netmask:255.0.0.0": does nothing: the address it gives the mask belongs to interface "ie1g1", which parameter 2 removes: $gone
+pieces on a removed interface#3#remove:ie1g1|Driver:ie1g0;dhcp:1#parameter 2, piece "dhcp:1": does nothing: it changes interface "ie1g1", which parameter 1 removes: $gone
+removal that removes#0#remove:ie1g1#
+EOF_ROWS
+
 # Only a missing netload.cfg is a new node.
 rm -rf "$work/cfg"; mkdir -p "$work/cfg/NodeC"
 echo "a file where the etc directory belongs" >"$work/cfg/NodeC/etc"
