@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "entry.h"
+#include "gateway.h"
 #include "options.h"
 #include "shown.h"
 
@@ -173,6 +174,15 @@ bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options,
     return !text.empty();
 }
 
+// Names on stderr the default gateways that the parameters move or drop;
+// returns whether there are any.
+bool ReportGateways(const Gateways& before, const Linkplan::NetCfg& cfg) {
+    std::string text;
+    for (const auto& line : MovedOrDropped(before, cfg)) text += "netcfg: " + line + "\n";
+    Tell(text);
+    return !text.empty();
+}
+
 int Run(const Options& options) {
     Linkplan::NetCfg cfg;
     if (options.dir) cfg.INtimeCfgPath(*options.dir);
@@ -215,10 +225,12 @@ int Run(const Options& options) {
         return kOk;
     }
 
+    const Gateways gateways = GatewaysOf(cfg);
     const auto ignored = Linkplan::IgnoredPieces(cfg, options.params);
     cfg.fnCheck_Parameter(options.params);
     const auto planned = Linkplan::PreviewWrite(cfg, options.node);
-    if (ReportUnused(cfg, options, ignored) && options.strict) {
+    const bool unused = ReportUnused(cfg, options, ignored);
+    if ((ReportGateways(gateways, cfg) || unused) && options.strict) {
         Tell("netcfg: --strict: nothing written\n");
         return kRefused;
     }

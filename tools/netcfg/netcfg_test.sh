@@ -123,7 +123,8 @@ has "$err" 'netcfg: parameter 1, piece "drvier:eth0": does nothing: the keyword 
 run "unknown keyword" 0 --dir "$work/cfg/" NodeA "drvier:eth0"
 has "$err" 'piece "drvier:eth0": does nothing' "unknown keyword"
 
-# Pieces that do nothing against the node: named; --strict writes nothing.
+# Pieces that do nothing against the node, and default gateways that a
+# rewrite moves or drops: named; --strict writes nothing.
 #   name|status under --strict|parameters (split at |)|what stderr says
 gone="nothing of it is written"
 while IFS='#' read -r name want params says; do
@@ -140,6 +141,10 @@ misspelt removal#3#remove:ie1g9#netcfg: parameter 1, piece "remove:ie1g9": does 
 second removal#3#driver:ie1g0;defaultroutev4:192.168.10.1|remove:ie1g1|remove:ie1g1#parameter 3, piece "remove:ie1g1": does nothing: no interface is named "ie1g1"
 netmask on a removed address#3#driver:ie1g1;ipv4:10.1.1.1|remove:ie1g1|driver:ie1g0;netmask:255.0.0.0#parameter 3, piece "netmask:255.0.0.0": does nothing: the address it gives the mask belongs to interface "ie1g1", which parameter 2 removes: $gone
 pieces on a removed interface#3#remove:ie1g1|Driver:ie1g0;dhcp:1#parameter 2, piece "dhcp:1": does nothing: it changes interface "ie1g1", which parameter 1 removes: $gone
+gateway dropped with its interface#3#remove:ie1g0#netcfg: the default gateway '192.168.10.1' of interface 'ie1g0' is dropped (the interface is removed)
+gateway set to none#3#driver:ie1g0;defaultroutev4:0.0.0.0#the default gateway '192.168.10.1' of interface 'ie1g0' is dropped (its gateway is set to none)
+gateway moved#3#driver:ie1g1;defaultroutev4:192.168.10.1|remove:ie1g0#the default gateway '192.168.10.1' of interface 'ie1g0' moves to interface 'ie1g1'
+gateway replaced#0#driver:ie1g0;defaultroutev4:192.168.10.254#
 removal that removes#0#remove:ie1g1#
 EOF_ROWS
 
