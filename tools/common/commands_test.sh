@@ -44,8 +44,10 @@ for row in "${rows[@]}"; do
   status=$?
   [ "$status" -ne 0 ] || fail "$row > /dev/full: exit 0"
   # The reason is known when the last write failed, not always when an
-  # earlier one did.
-  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qxE "$name: cannot write the output( \(No space left on device\))?" "$work/err" ||
+  # earlier one did. The line comes last, after what the command had to say
+  # (sysquell's reason why a privilege was not enabled).
+  tail -n 1 "$work/err" | grep -qxE "$name: cannot write the output( \(No space left on device\))?" &&
+    [ "$(grep -c 'cannot write' "$work/err")" -eq 1 ] ||
     fail "$row > /dev/full: stderr: $(cat "$work/err")"
 done
 

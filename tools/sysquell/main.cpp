@@ -120,15 +120,12 @@ int Tools::Main(const std::vector<std::string>& args) {
         if (!name) return UsageError("NAME is not valid UTF-8");
         const ClrUtil::MandateReason reason = ClrUtil::fnSetMandateWithReason(name->c_str());
         const bool enabled = reason == ClrUtil::MandateReason::kEnabled;
-        std::cout << (enabled ? "true
-" : "false
-");
+        std::cout << (enabled ? "true\n" : "false\n");
         if (enabled) return 0;
         for (const NotEnabled& notEnabled : kNotEnabled) {
             if (notEnabled.reason == reason) {
                 std::cout.flush();
-                std::cerr << "sysquell: not enabled: " << notEnabled.why << '
-';
+                std::cerr << "sysquell: not enabled: " << notEnabled.why << '\n';
                 return notEnabled.exitCode;
             }
         }
