@@ -143,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.label);
     });
 
+TEST_F(SysquellCommand, ControlCharactersOfArgumentsAreShownEscaped) {
+    const Outcome wrong = RunCommand({"re\x1b]0;title\007boot"}, noBus_);
+    EXPECT_EQ(wrong.exitCode, 64);
+    EXPECT_THAT(wrong.err, HasSubstr("unknown command 're\\x1B]0;title\\x07boot'"));
+    EXPECT_EQ(wrong.err.find('\x1b'), std::string::npos);
+}
+
 TEST_F(SysquellCommand, EnablePrintsTheResultAndExitsWithIt) {
     // The command runs with this process's capabilities.
     const bool held = ClrUtil::testing::MayArrange(ClrUtil::testing::Bit(CAP_SYS_BOOT));

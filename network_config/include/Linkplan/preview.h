@@ -76,6 +76,22 @@ struct IgnoredPiece {
 /// nothing of its own.
 LINKPLAN_EXPORT std::vector<IgnoredPiece> IgnoredPieces(const std::vector<std::string>& aryParam);
 
+/// The pieces of \p aryParam that `cfg.fnCheck_Parameter(aryParam)` would
+/// apply to nothing that a write of \p cfg holds, in order: those of
+/// `IgnoredPieces(aryParam)`, and, seen against the model as it stands now,
+/// - removal parameters (first keyword exactly "remove") that match no
+///   interface when they come (the list with the changes of the parameters
+///   before them);
+/// - "ipv4", "dhcp" and "defaultroutev4" pieces whose interface the call
+///   removes (before or after the piece), and "netmask" pieces whose
+///   address belongs to such an interface: the call changes a record that
+///   is no longer in `liaEth` when it ends.
+/// Call it before `fnCheck_Parameter`. Reads and changes nothing (the step
+/// runs on copies of the records); raises `Error` where
+/// `cfg.fnCheck_Parameter(aryParam)` would.
+LINKPLAN_EXPORT std::vector<IgnoredPiece> IgnoredPieces(const NetCfg& cfg,
+                                                        const std::vector<std::string>& aryParam);
+
 /// Where the library reads and writes the file \p file (for example
 /// "netload.cfg") of node \p strNode on this system: the configuration
 /// directory, the node, "etc\", the file, mapped as described at `NetCfg`.
