@@ -26,6 +26,11 @@ struct PlannedFile {
 /// order it writes them (DHCP client files, sysctl0.cfg, sysctl.cfg, and
 /// netload.cfg last), with their new content. Reads and writes nothing and
 /// leaves the model unchanged. Raises `Error` where the write would.
+///
+/// ```
+/// for (const Linkplan::PlannedFile& file : Linkplan::PreviewWrite(cfg, "NodeA"))
+///     std::cout << file.path << ": " << file.content.size() << " bytes\n";
+/// ```
 LINKPLAN_EXPORT std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::string_view strNode);
 
 /// A line of the script as last read that a write would drop.
@@ -43,6 +48,11 @@ struct DroppedLine {
 /// client and default route lines the reader used) are never listed, even
 /// when their values change. Empty when nothing has been read or when
 /// `liaEth` is absent. Raises `Error` where reading the lines would.
+///
+/// ```
+/// for (const Linkplan::DroppedLine& line : Linkplan::DroppedLines(cfg))
+///     std::cerr << "line " << line.number << " will be dropped: " << line.text << '\n';
+/// ```
 LINKPLAN_EXPORT std::vector<DroppedLine> DroppedLines(const NetCfg& cfg);
 
 /// A piece of a parameter string that `NetCfg::fnCheck_Parameter` does
