@@ -75,7 +75,8 @@ expect "$(deb_of libhostkit-cil)" '^/usr/lib/cli/hostkit/Linkplan\.Net\.dll$' \
   '^/usr/lib/cli/hostkit/Sysquell\.Net\.dll$' '^/usr/lib/cli/hostkit/Sysquell\.Net\.dll\.config$' \
   '^/usr/lib/cli/hostkit/OrbKey\.Net\.dll$' '^/usr/lib/cli/hostkit/OrbKey\.Net\.xml$'
 expect "$(deb_of hostkit-doc)" '^/usr/share/doc/hostkit-doc/html/index\.html$' \
-  '^/usr/share/doc/hostkit-doc/html/linkplan__c_8h\.html$'
+  '^/usr/share/doc/hostkit-doc/html/linkplan__c_8h\.html$' \
+  '^/usr/share/doc/hostkit-doc/html/dotnet/index\.html$'
 
 # No file of the packages has a run path that reaches the current directory.
 unpacked="$work/unpacked"

@@ -26,7 +26,7 @@ for file in bin/Linkplan.dll bin/Sysquell.dll bin/OrbKey.dll \
   lib/pkgconfig/Linkplan.pc lib/pkgconfig/Sysquell.pc lib/pkgconfig/OrbKey.pc \
   include/Linkplan/net_cfg.h include/Linkplan/export.h include/Sysquell/shutdown_control.h \
   include/OrbKey/round_button.h include/OrbKey/round_button_c.h include/OrbKey/window_class_c.h \
-  include/Quillon/Platform/win32_host.h doc/README.md doc/CHANGELOG.md doc/html/index.html \
+  include/Quillon/Platform/win32_host.h doc/README.md doc/CHANGELOG.md doc/html/index.html doc/html/dotnet/index.html \
   bin/Linkplan.Net.dll bin/Linkplan.Net.dll.config bin/Linkplan.Net.xml bin/Sysquell.Net.dll \
   bin/OrbKey.Net.dll include/OrbKey/control_c.h; do
   if [ ! -f "$prefix/$file" ]; then

@@ -7,7 +7,9 @@ namespace Linkplan
     public sealed class PlannedFile
     {
         internal PlannedFile(string path, byte[] content) { Path = path; Content = content; }
+        /// <summary>Where the file lies on this system.</summary>
         public string Path { get; private set; }
+        /// <summary>The bytes the write would give it.</summary>
         public byte[] Content { get; private set; }
     }
 
@@ -17,6 +19,7 @@ namespace Linkplan
         internal DroppedLine(int number, string text) { Number = number; Text = text; }
         /// <summary>1-based line number in the script.</summary>
         public int Number { get; private set; }
+        /// <summary>The line as read, without its line break.</summary>
         public string Text { get; private set; }
     }
 

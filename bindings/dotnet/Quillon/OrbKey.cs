@@ -19,17 +19,29 @@ namespace Quillon
         protected int MouseState;
         /// <summary>Key state: 0 no key held, 1 Enter or Space held down.</summary>
         protected int KeyState;
+        /// <summary>Backing field of IconNumber.</summary>
         protected int inIconNumber;
+        /// <summary>Backing field of XIconWidth.</summary>
         protected float flXIconWidth;
+        /// <summary>Backing field of OutsideColor.</summary>
         protected Color corOutsideColor;
+        /// <summary>Backing field of InsideColor.</summary>
         protected Color corInsideColor;
+        /// <summary>Backing field of IconColor.</summary>
         protected Color corIconColor;
+        /// <summary>Backing field of FocusOutsideColor.</summary>
         protected Color corFocusOutsideColor;
+        /// <summary>Backing field of FocusInsideColor.</summary>
         protected Color corFocusInsideColor;
+        /// <summary>Backing field of FocusIconColor.</summary>
         protected Color corFocusIconColor;
+        /// <summary>Backing field of AntiAliasColor.</summary>
         protected Color corAntiAliasColor;
+        /// <summary>Backing field of FloatColor.</summary>
         protected Color corFloatColor;
+        /// <summary>Backing field of EnterColor.</summary>
         protected Color corEnterColor;
+        /// <summary>Backing field of EnterIconColor.</summary>
         protected Color corEnterIconColor;
 
         // The library's region of the current size, for the hit test that
@@ -39,6 +51,7 @@ namespace Quillon
         private bool pressTaken;    // a press inside the ellipse is held
         private bool releaseOutside; // the release being handled lies outside the ellipse
 
+        /// <summary>A 50 x 50 button showing icon 0, pen width 8, in the system colours, clipped to its ellipse.</summary>
         public OrbKey()
         {
             try
@@ -88,15 +101,25 @@ namespace Quillon
             set { Store(() => flXIconWidth = value); }
         }
 
+        /// <summary>Colour of the outer ring when the button has no focus. Stored as given (a system colour stays one); the setter repaints.</summary>
         public Color OutsideColor { get { return corOutsideColor; } set { Store(() => corOutsideColor = value); } }
+        /// <summary>Colour of the inner disc when the button has no focus and the pointer is away. Stored as given (a system colour stays one); the setter repaints.</summary>
         public Color InsideColor { get { return corInsideColor; } set { Store(() => corInsideColor = value); } }
+        /// <summary>Colour of the icon when the button has no focus. Stored as given (a system colour stays one); the setter repaints.</summary>
         public Color IconColor { get { return corIconColor; } set { Store(() => corIconColor = value); } }
+        /// <summary>Colour of the outer ring, and of the dashed focus ring, while the button has the focus. Stored as given (a system colour stays one); the setter repaints.</summary>
         public Color FocusOutsideColor { get { return corFocusOutsideColor; } set { Store(() => corFocusOutsideColor = value); } }
+        /// <summary>Colour of the inner disc while the button has the focus. Stored as given (a system colour stays one); the setter repaints.</summary>
         public Color FocusInsideColor { get { return corFocusInsideColor; } set { Store(() => corFocusInsideColor = value); } }
+        /// <summary>Colour of the icon while the button has the focus. Stored as given (a system colour stays one); the setter repaints.</summary>
         public Color FocusIconColor { get { return corFocusIconColor; } set { Store(() => corFocusIconColor = value); } }
+        /// <summary>Colour of the thin outline around the outer ring. Stored as given (a system colour stays one); the setter repaints.</summary>
         public Color AntiAliasColor { get { return corAntiAliasColor; } set { Store(() => corAntiAliasColor = value); } }
+        /// <summary>Colour of the inner disc while the pointer is over the button. Stored as given (a system colour stays one); the setter repaints.</summary>
         public Color FloatColor { get { return corFloatColor; } set { Store(() => corFloatColor = value); } }
+        /// <summary>Colour of the inner disc while a mouse button, Enter or Space is held down on the button. Stored as given (a system colour stays one); the setter repaints.</summary>
         public Color EnterColor { get { return corEnterColor; } set { Store(() => corEnterColor = value); } }
+        /// <summary>Colour of the icon while a mouse button, Enter or Space is held down on the button. Stored as given (a system colour stays one); the setter repaints.</summary>
         public Color EnterIconColor { get { return corEnterIconColor; } set { Store(() => corEnterIconColor = value); } }
 
         // A setter: the value as given, then a repaint; an error is ignored.
@@ -147,6 +170,7 @@ namespace Quillon
             return false;
         }
 
+        /// <summary>Rebuilds the window region for the new size, then lets the base button resize.</summary>
         protected override void OnResize(EventArgs e)
         {
             try
@@ -199,6 +223,7 @@ namespace Quillon
             return Parent.BackColor;
         }
 
+        /// <summary>Paints what the library draws for the button's state over the parent's background.</summary>
         protected override void OnPaint(PaintEventArgs pevent)
         {
             try
@@ -279,6 +304,7 @@ namespace Quillon
         // moves, presses and releases outside the ellipse are dropped unless a
         // press inside it is held, and the pointer counts as over the button
         // only over the ellipse.
+        /// <summary>Drops the pointer messages outside the ellipse, which mono does not clip to the region.</summary>
         protected override void WndProc(ref Message m)
         {
             switch (m.Msg)
@@ -335,6 +361,7 @@ namespace Quillon
             Notify(over ? Native.InputMouseEnter : Native.InputMouseLeave, MouseButtons.None, 0, 0, Keys.None);
         }
 
+        /// <summary>Hands the pointer's arrival to the library's input handling.</summary>
         protected override void OnMouseEnter(EventArgs e)
         {
             // Entering the client area is not yet entering the ellipse; the
@@ -349,6 +376,7 @@ namespace Quillon
             }
         }
 
+        /// <summary>Hands the pointer's leaving to the library's input handling.</summary>
         protected override void OnMouseLeave(EventArgs e)
         {
             // Not handed on: subscribers to MouseLeave are never called.
@@ -356,26 +384,31 @@ namespace Quillon
             Notify(Native.InputMouseLeave, MouseButtons.None, 0, 0, Keys.None);
         }
 
+        /// <summary>Hands a press to the library's input handling, then to the base button.</summary>
         protected override void OnMouseDown(MouseEventArgs mevent)
         {
             if (Notify(Native.InputMouseDown, mevent.Button, mevent.X, mevent.Y, Keys.None)) base.OnMouseDown(mevent);
         }
 
+        /// <summary>Hands a release to the library's input handling, then to the base button.</summary>
         protected override void OnMouseUp(MouseEventArgs mevent)
         {
             if (Notify(Native.InputMouseUp, mevent.Button, mevent.X, mevent.Y, Keys.None)) base.OnMouseUp(mevent);
         }
 
+        /// <summary>Hands a key going down to the library's input handling, then to the base button.</summary>
         protected override void OnKeyDown(KeyEventArgs kevent)
         {
             if (Notify(Native.InputKeyDown, MouseButtons.None, 0, 0, kevent.KeyData)) base.OnKeyDown(kevent);
         }
 
+        /// <summary>Hands a key going up to the library's input handling, then to the base button.</summary>
         protected override void OnKeyUp(KeyEventArgs kevent)
         {
             if (Notify(Native.InputKeyUp, MouseButtons.None, 0, 0, kevent.KeyData)) base.OnKeyUp(kevent);
         }
 
+        /// <summary>Raises Click, except for a release that lies outside the ellipse.</summary>
         protected override void OnClick(EventArgs e)
         {
             // A release outside the ellipse clicks nothing, as where the region
@@ -386,6 +419,7 @@ namespace Quillon
 
         // ---- Accessibility -------------------------------------------------
 
+        /// <summary>The accessible object: a push button named after its icon unless the host set AccessibleName.</summary>
         protected override AccessibleObject CreateAccessibilityInstance()
         {
             return new OrbKeyAccessibleObject(this);
@@ -396,11 +430,13 @@ namespace Quillon
         {
             private readonly OrbKey owner;
 
+            /// <summary>The accessible object of <paramref name="owner"/>.</summary>
             public OrbKeyAccessibleObject(OrbKey owner) : base(owner)
             {
                 this.owner = owner;
             }
 
+            /// <summary>The host's AccessibleName, else what the icon means ("Save" for icon 3).</summary>
             public override string Name
             {
                 get
