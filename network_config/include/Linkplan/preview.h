@@ -89,6 +89,13 @@ LINKPLAN_EXPORT std::vector<IgnoredPiece> IgnoredPieces(const std::vector<std::s
 /// Call it before `fnCheck_Parameter`. Reads and changes nothing (the step
 /// runs on copies of the records); raises `Error` where
 /// `cfg.fnCheck_Parameter(aryParam)` would.
+///
+/// ```
+/// const std::vector<std::string> params{"remove:ie1g9", "driver:ie1g0;dhcp:1"};
+/// for (const Linkplan::IgnoredPiece& piece : Linkplan::IgnoredPieces(cfg, params))
+///     std::cerr << piece.parameter << " \"" << piece.piece << "\": " << piece.reason << '\n';
+/// cfg.fnCheck_Parameter(params);
+/// ```
 LINKPLAN_EXPORT std::vector<IgnoredPiece> IgnoredPieces(const NetCfg& cfg,
                                                         const std::vector<std::string>& aryParam);
 

@@ -48,6 +48,11 @@ class SYSQUELL_EXPORT Sysquell {
     /// thread's permitted set). On false the privileges are as they were.
     ///
     /// Raises nothing; an enabled privilege stays enabled.
+    ///
+    /// ```
+    /// if (!ClrUtil::Sysquell::fnSetMandate(u"SeShutdownPrivilege"))
+    ///     std::cerr << "the shutdown privilege is not held\n";
+    /// ```
     static bool fnSetMandate(const char16_t* lpName);
 #ifdef _WIN32
     /// The same with the name as Windows' wide-character functions take it.
@@ -58,6 +63,13 @@ class SYSQUELL_EXPORT Sysquell {
     /// then sends the request), then asks for a restart of the machine.
     /// Returns at once; a refused or failed request is not reported. Raises
     /// nothing.
+    ///
+    /// ```
+    /// ClrUtil::Sysquell::fnResetWindows();  // the machine restarts if the request is granted
+    /// ```
+    ///
+    /// A whole program: examples/sysquell/main.cpp; through the C interface:
+    /// examples/c/sysquell_c_example.c.
     static void fnResetWindows();
 
     /// Enables the shutdown privilege (on Linux in the calling thread, which
