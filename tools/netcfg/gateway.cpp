@@ -33,7 +33,11 @@ Gateways GatewaysOf(const Linkplan::NetCfg& cfg) {
 std::vector<std::string> MovedOrDropped(const Gateways& before, const Linkplan::NetCfg& cfg) {
     std::vector<std::string> lines;
     const auto& list = *cfg.liaEth;
-    for (const auto& [eth, gateway] : before) {
+    for (const auto& entry : before) {
+        // Named copies, not structured bindings: clang 14 cannot capture
+        // those in the lambda below.
+        const auto& eth = entry.first;
+        const std::string& gateway = entry.second;
         const bool kept = std::find(list.begin(), list.end(), eth) != list.end();
         if (kept && eth->RouteV4() != kNoRoute) continue;  // the same, or replaced
         const std::string what =
