@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+#include "entry.h"
+#include "gateway.h"
 #include "options.h"
 #include "shown.h"
 
@@ -26,10 +28,11 @@ namespace netcfg {
 namespace {
 
 namespace fs = std::filesystem;
+using Tools::Shown;
 
 // Text for stderr, written in one piece: a report of many lines costs one
 // write, not several per line.
-void Tell(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+void Tell(const std::string& text) { std::cerr << text; }
 
 void PrintModel(const Linkplan::NetCfg& cfg, const std::string& node) {
     const auto& list = *cfg.liaEth;
@@ -176,9 +179,10 @@ void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
 // Adds to text, for stderr, the pieces of the parameters that do nothing and
 // the lines of the script as read that the write would drop; returns whether
 // there are any.
-bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options, std::string& text) {
+bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options,
+                  const std::vector<Linkplan::IgnoredPiece>& ignored, std::string& text) {
     const std::size_t before = text.size();
-    for (const auto& p : Linkplan::IgnoredPieces(options.params)) {
+    for (const auto& p : ignored) {
         text += "netcfg: parameter " + std::to_string(p.parameter) + ", piece \"" + Shown(p.piece) +
                 "\": does nothing: " + p.reason + "\n";
     }
@@ -200,6 +204,14 @@ bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options, std::stri
             "in netuser0.cfg or netuser.cfg, which netcfg never touches\n";
     }
     return text.size() != before;
+}
+
+// Adds to text, for stderr, the default gateways that the parameters move or
+// drop; returns whether there are any.
+bool ReportGateways(const Gateways& before, const Linkplan::NetCfg& cfg, std::string& text) {
+    const std::size_t size = text.size();
+    for (const auto& line : MovedOrDropped(before, cfg)) text += "netcfg: " + line + "\n";
+    return text.size() != size;
 }
 
 // Text for stderr kept while the node's lock is held, so that a stalled
@@ -271,10 +283,13 @@ int Run(const Options& options) {
         return kOk;
     }
 
+    const Gateways gateways = GatewaysOf(cfg);
+    const auto ignored = Linkplan::IgnoredPieces(cfg, options.params);
     cfg.fnCheck_Parameter(options.params);
     const auto planned = Linkplan::PreviewWrite(cfg, options.node);
     std::string unused;
-    if (ReportUnused(cfg, options, unused) && options.strict) {
+    const bool ignoredOrDropped = ReportUnused(cfg, options, ignored, unused);
+    if ((ReportGateways(gateways, cfg, unused) || ignoredOrDropped) && options.strict) {
         told.Add(unused + "netcfg: --strict: nothing written\n");
         return kRefused;
     }
@@ -318,11 +333,13 @@ int Run(const Options& options) {
 
 }  // namespace netcfg
 
-int main(int argc, char** argv) {
+const char* const Tools::kProgram = "netcfg";
+
+int Tools::Main(const std::vector<std::string>& args) {
     using namespace netcfg;
     try {
         Options options;
-        if (const auto done = Parse({argv + 1, argv + argc}, options)) return *done;
+        if (const auto done = Parse(args, options)) return *done;
         return Run(options);
     } catch (const Linkplan::NodeLockError& e) {
         Tell("netcfg: " + Shown(e.what()) + "\n");
@@ -331,7 +348,7 @@ int main(int argc, char** argv) {
         Tell("netcfg: " + Shown(e.what()) + "\n");
         return kMalformed;
     } catch (const std::bad_alloc&) {
-        std::fputs("netcfg: out of memory\n", stderr);
+        std::cerr << "netcfg: out of memory\n";
         return kMalformed;
     }
 }
