@@ -44,8 +44,11 @@ std::string UserName();
 // The path as the file system sees it; used in messages.
 std::string NativePath(const std::string& path);
 
-// Reads a whole regular file. Anything else (a FIFO, a device, a directory)
-// is not read, so that nothing blocks: the failure names its kind.
+// Reads a whole regular file, opened as it is (never through a symbolic link
+// or another reparse point, never waiting) and then looked at through what
+// was opened. Anything else (a link, a FIFO, a device, a directory) is not
+// read, so that nothing blocks and nothing outside the node is read: the
+// failure names its kind.
 IoStatus ReadFile(const std::string& path, ByteBuffer& bytes);
 
 // The directory that the files of one write are replaced in, opened once: on
