@@ -77,19 +77,29 @@ bool Missing(const std::string& path) {
     return ec == std::errc::no_such_file_or_directory;
 }
 
-// Lines for showing a file: cut at LF, CR LF or CR, each shown escaped.
-std::vector<std::string> ShownLines(const std::string& bytes) {
-    std::vector<std::string> lines;
+// Calls take with each line of bytes, cut at LF, CR LF or CR, while it
+// returns true.
+template <typename Take>
+void CutLines(const std::string& bytes, Take&& take) {
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) end = bytes.size();
-        lines.push_back(Shown(std::string_view(bytes).substr(start, end - start)));
+        if (!take(std::string_view(bytes).substr(start, end - start))) return;
         start = end + 1;
         if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() &&
             bytes[start] == '\n')
             ++start;
     }
+}
+
+// Lines for showing a file, each shown escaped.
+std::vector<std::string> ShownLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    CutLines(bytes, [&](std::string_view line) {
+        lines.push_back(Shown(line));
+        return true;
+    });
     return lines;
 }
 
@@ -122,23 +132,18 @@ struct DiffLine {
     }
 };
 
-// The lines of a file for the diff, cut as ShownLines cuts them; they refer
+// The lines of a file for the diff, cut as CutLines cuts them; they refer
 // to bytes, which must outlive them. Nothing when there are more than
 // kDiffLines.
 std::optional<std::vector<DiffLine>> DiffLines(const std::string& bytes) {
     std::vector<DiffLine> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        if (lines.size() == kDiffLines) return std::nullopt;
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        const std::string_view raw = std::string_view(bytes).substr(start, end - start);
-        lines.push_back({raw, ShownCut(raw)});
-        start = end + 1;
-        if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() &&
-            bytes[start] == '\n')
-            ++start;
-    }
+    bool all = true;
+    CutLines(bytes, [&](std::string_view raw) {
+        all = lines.size() < kDiffLines;
+        if (all) lines.push_back({raw, ShownCut(raw)});
+        return all;
+    });
+    if (!all) return std::nullopt;
     return lines;
 }
 
