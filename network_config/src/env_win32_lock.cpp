@@ -34,12 +34,36 @@ IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names)
     return {};
 }
 
-// A writer holds its temporary open without sharing until it has been
-// renamed, so deleting one that a write still uses fails with a sharing
-// violation.
+namespace {
+
+// How recently a temporary may have been written and still belong to a write
+// under way: a writer closes its temporary just before it moves it.
+constexpr ULONGLONG kFreshTemporary = 60ULL * 10000000ULL;  // 60 s in 100 ns
+
+bool Fresh(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return ticks(now) < ticks(data.ftLastWriteTime) + kFreshTemporary;
+}
+
+}  // namespace
+
+// A writer holds its temporary open without sharing until just before it
+// moves it over the file, so deleting one that a write still uses fails with
+// a sharing violation; one written in the last minute is left too, for the
+// moment between the close and the move.
 IoStatus RemoveUnusedTemporary(const std::string& path, bool& inUse) {
     inUse = false;
     if (HoldsNul(path)) return NulInPath(path);
+    if (Fresh(Widen(path))) {
+        inUse = true;
+        return {};
+    }
     if (!::DeleteFileW(Widen(path).c_str())) {
         const DWORD err = ::GetLastError();
         if (err == ERROR_SHARING_VIOLATION) {

@@ -262,10 +262,16 @@ TEST(Win32Lock, AnOpenOfTheLockFileBlocksNoWriterAndALiveTemporaryStays) {
         ADD_FAILURE() << e.what();
     }
     ::CloseHandle(reader);
-    ::CloseHandle(live);
     EXPECT_TRUE(locked);
     EXPECT_TRUE(node.Has(".linkplan-0123456789.tmp"));
     EXPECT_TRUE(node.debug.empty()) << node.debug[0];
+    // Closed and just written, it may be about to be moved: it stays. Written
+    // an hour ago, it is a dead write's and goes.
+    ::CloseHandle(live);
+    { const NodeLock lock(node.cfg, node.node()); }
+    EXPECT_TRUE(node.Has(".linkplan-0123456789.tmp"));
+    fs::last_write_time(node.etc() / ".linkplan-0123456789.tmp",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     { const NodeLock lock(node.cfg, node.node()); }
     EXPECT_FALSE(node.Has(".linkplan-0123456789.tmp"));
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -107,8 +108,13 @@ TEST(NodeLock, RemovesTheStaleTemporariesOfWritesAndNothingElse) {
     TempNode node;
     for (const char* name :
          {".linkplan-0123456789.tmp", ".linkplan-abcdefghuv.tmp", ".linkplan-01234.tmp",
-          ".linkplan-0123456789.tmp~", "keep.tmp", ".netload.cfg.abcdef.tmp"})
+          ".linkplan-0123456789.tmp~", "keep.tmp", ".netload.cfg.abcdef.tmp"}) {
         node.Put(name, "left by a write killed before its rename");
+        // Long ago: on Windows a temporary written just now may be about to
+        // be moved.
+        std::filesystem::last_write_time(node.etc() / name,
+                                         std::filesystem::file_time_type::clock::now() - 1h);
+    }
     const NodeLock lock(node.cfg, node.node());
     for (const char* gone : {".linkplan-0123456789.tmp", ".linkplan-abcdefghuv.tmp"})
         EXPECT_FALSE(node.Has(gone)) << gone;
