@@ -17,6 +17,10 @@ struct orbkey_x11_button {
     int id = 0;
     orbkey_click_fn handler = nullptr;
     void* context = nullptr;
+    // The dispatches of the button under way: a free asked for from one of
+    // its handlers waits until the outermost has unwound.
+    int dispatching = 0;
+    bool freeAsked = false;
 };
 
 using Quillon::CFace::Fail;
@@ -61,6 +65,14 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* disp
 }
 
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_free(orbkey_x11_button* button) {
+    if (button == nullptr) return;
+    if (button->dispatching > 0) {
+        // Called from one of the button's handlers: the form is still
+        // handling the event, so the button goes when the dispatch returns.
+        button->freeAsked = true;
+        button->handler = nullptr;
+        return;
+    }
     // A window system that fails while the button goes has nothing to tell.
     try {
         delete button;
@@ -84,7 +96,15 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_do_events(orbkey_x11_bu
         return Fail(ORBKEY_WINDOW_SYSTEM_FAILED,
                     "orbkey_x11_button_do_events: the button's window is gone");
     }
-    return Guarded("orbkey_x11_button_do_events", [button] { button->form->DoEvents(); });
+    ++button->dispatching;
+    const orbkey_status status =
+        Guarded("orbkey_x11_button_do_events", [button] { button->form->DoEvents(); });
+    if (--button->dispatching == 0 && button->freeAsked) {
+        button->dispatching = 0;
+        orbkey_x11_button_free(button);
+        return ORBKEY_OK;
+    }
+    return status;
 }
 
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_click(orbkey_x11_button* button,

@@ -49,7 +49,9 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* disp
                                                                 orbkey_x11_button** button);
 
 /** Destroys the button and its window and closes its connection; null does
-    nothing. */
+    nothing. It may be called from the button's own click handler: the
+    button then goes as orbkey_x11_button_do_events returns, and its
+    handler is not called again. */
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_free(orbkey_x11_button* button);
 
 /** The X window of the button, a child of its parent (0 once the connection

@@ -1,0 +1,146 @@
+// The C face of the X11 button as a host program uses it: an Xlib program
+// with a window of its own, buttons in it served from the program's loop,
+// real input through xdotool on a private Xvfb.
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "OrbKey/x11_button_c.h"
+#include "Quillon/Platform/testing/xdotool.h"
+#include "Quillon/Platform/testing/xvfb_server.h"
+
+// Xlib after gtest, whose names it would take as macros (None).
+#include <X11/Xlib.h>
+
+namespace {
+
+using Quillon::Platform::Testing::Xdotool;
+using Quillon::Platform::Testing::XdotoolMissing;
+using Quillon::Platform::Testing::XvfbServer;
+
+XvfbServer& Server() {
+    static XvfbServer server;
+    return server;
+}
+
+// A host program: its own connection and a top-level window of 300 x 200
+// at the screen's origin, with the buttons it made in it.
+class Host : public ::testing::Test {
+  public:
+    void SetUp() override {
+        if (!Server().Started()) GTEST_SKIP() << Server().Reason();
+        if (const std::string missing = XdotoolMissing(); !missing.empty()) {
+            GTEST_SKIP() << missing;
+        }
+        display = XOpenDisplay(Server().Display().c_str());
+        ASSERT_NE(display, nullptr);
+        top = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0,
+                                  0xFFFFFF);
+        XSelectInput(display, top, ButtonPressMask | KeyPressMask | StructureNotifyMask);
+        XMapWindow(display, top);
+        XEvent event;
+        do {
+            XNextEvent(display, &event);
+        } while (event.type != MapNotify);
+        XSetInputFocus(display, top, RevertToParent, CurrentTime);
+        XSync(display, False);
+    }
+
+    void TearDown() override {
+        for (orbkey_x11_button* button : buttons) orbkey_x11_button_free(button);
+        if (display != nullptr) {
+            XDestroyWindow(display, top);
+            XCloseDisplay(display);
+        }
+    }
+
+    orbkey_x11_button* Make(int x, int y, int size, int id) {
+        orbkey_x11_button* button = nullptr;
+        const orbkey_status status = orbkey_x11_button_create(Server().Display().c_str(), top, x, y,
+                                                              size, size, id, &button);
+        EXPECT_EQ(status, ORBKEY_OK) << orbkey_thread_error();
+        if (button != nullptr) buttons.push_back(button);
+        return button;
+    }
+
+    // Forgets a button the test freed itself.
+    void Forget(orbkey_x11_button* button) { std::erase(buttons, button); }
+
+    // The program's loop for a while: its own events to onEvent, the
+    // buttons' descriptors served.
+    void Serve(int rounds = 10) {
+        for (int i = 0; i < rounds; ++i) {
+            std::vector<pollfd> fds{{XConnectionNumber(display), POLLIN, 0}};
+            for (orbkey_x11_button* button : buttons) {
+                fds.push_back({orbkey_x11_button_file_descriptor(button), POLLIN, 0});
+            }
+            poll(fds.data(), fds.size(), 20);
+            while (XPending(display) > 0) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (onEvent) onEvent(event);
+            }
+            // A handler may free buttons: the list is looked at afresh.
+            for (std::size_t b = 0; b < buttons.size(); ++b) {
+                orbkey_x11_button* button = buttons[b];
+                const orbkey_status status = orbkey_x11_button_do_events(button);
+                if (std::find(buttons.begin(), buttons.end(), button) == buttons.end()) continue;
+                EXPECT_EQ(status, ORBKEY_OK) << orbkey_thread_error();
+            }
+        }
+    }
+
+    void Input(std::vector<std::string> args) {
+        ASSERT_EQ(Xdotool(Server().Display(), std::move(args)), "");
+    }
+
+    void ClickAt(int x, int y) {
+        Input({"mousemove", std::to_string(x), std::to_string(y)});
+        Input({"click", "1"});
+    }
+
+    Display* display = nullptr;
+    Window top = 0;
+    std::vector<orbkey_x11_button*> buttons;
+    std::function<void(const XEvent&)> onEvent;
+};
+
+// The usual "Close" button: its click handler frees it. Under ASan or
+// valgrind a free inside the dispatch shows as reads of freed memory.
+TEST_F(Host, AClickHandlerFreesItsOwnButton) {
+    struct Clicks {
+        Host* host;
+        int count = 0;
+    } clicks{this};
+    orbkey_x11_button* button = Make(20, 20, 60, 1);
+    ASSERT_NE(button, nullptr);
+    orbkey_x11_button_on_click(
+        button,
+        [](orbkey_x11_button* self, int, void* context) {
+            auto* c = static_cast<Clicks*>(context);
+            ++c->count;
+            c->host->Forget(self);
+            orbkey_x11_button_free(self);
+        },
+        &clicks);
+    Serve();
+    ClickAt(50, 50);
+    Serve();
+    EXPECT_EQ(clicks.count, 1);
+    EXPECT_TRUE(buttons.empty());
+    // The window went with the button.
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XSync(display, False);
+    ASSERT_NE(XQueryTree(display, top, &root, &parent, &children, &count), 0);
+    if (children != nullptr) XFree(children);
+    EXPECT_EQ(count, 0u);
+}
+
+}  // namespace
