@@ -143,4 +143,28 @@ TEST_F(Host, AClickHandlerFreesItsOwnButton) {
     EXPECT_EQ(count, 0u);
 }
 
+int hostErrors = 0;
+int CountError(Display*, XErrorEvent*) {
+    ++hostErrors;
+    return 0;
+}
+int HostIoError(Display*) { return 0; }
+
+// A host that installs its own X error handlers while a button lives keeps
+// them when the last button goes; its next harmless error reaches its own.
+TEST_F(Host, TheHostsOwnErrorHandlersStayWhenTheLastButtonGoes) {
+    orbkey_x11_button* button = Make(20, 20, 40, 1);
+    ASSERT_NE(button, nullptr);
+    const XErrorHandler before = XSetErrorHandler(CountError);
+    const XIOErrorHandler ioBefore = XSetIOErrorHandler(HostIoError);
+    Forget(button);
+    orbkey_x11_button_free(button);
+    hostErrors = 0;
+    XMapWindow(display, 0x7FFFFF01ul);  // no such window: BadWindow
+    XSync(display, False);
+    EXPECT_EQ(hostErrors, 1);
+    EXPECT_EQ(XSetIOErrorHandler(ioBefore), &HostIoError);
+    EXPECT_EQ(XSetErrorHandler(before), &CountError);
+}
+
 }  // namespace

@@ -56,8 +56,16 @@ void ReleaseDisplay(Display* display) {
     if (found == h.ours.end()) return;
     h.ours.erase(found);
     if (h.ours.empty()) {
-        XSetErrorHandler(h.previousError);
-        XSetIOErrorHandler(h.previousIo);
+        // A handler the program installed since then stays: only one that
+        // is still ours makes way for the one it replaced.
+        if (XErrorHandler current = XSetErrorHandler(h.previousError);
+            current != IgnoreProtocolError) {
+            XSetErrorHandler(current);
+        }
+        if (XIOErrorHandler current = XSetIOErrorHandler(h.previousIo);
+            current != LeaveLostConnectionToTheDisplay) {
+            XSetIOErrorHandler(current);
+        }
     }
 }
 

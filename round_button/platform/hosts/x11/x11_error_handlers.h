@@ -10,8 +10,9 @@ namespace Quillon::Platform {
 // handler (XSetIOErrorExitHandler), so that Xlib does not end the process and
 // the form can report it. Other displays keep the handlers they had.
 void AdoptDisplay(Display* display);
-// The display is about to be closed: it is no longer ours, and the previous
-// handlers come back with the last of ours.
+// The display is about to be closed: it is no longer ours, and with the last
+// of ours the previous handlers come back where ours are still installed (a
+// handler the program installed meanwhile stays).
 void ReleaseDisplay(Display* display);
 
 // Catches the protocol errors of the requests made on one of our displays
