@@ -26,28 +26,22 @@ struct orbkey_x11_button {
 using Quillon::CFace::Fail;
 using Quillon::CFace::Guarded;
 
-extern "C" {
+namespace {
 
-ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* display,
-                                                                unsigned long parent, int x, int y,
-                                                                int width, int height, int id,
-                                                                orbkey_x11_button** button) {
-    if (button == nullptr) {
-        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_create: button is null");
-    }
+// Makes the button of both create calls; options say where.
+orbkey_status Create(const char* call, Quillon::Platform::X11FormOptions options, int width,
+                     int height, int id, orbkey_x11_button** button) {
+    if (button == nullptr)
+        return Fail(ORBKEY_INVALID_ARGUMENT, std::string(call) + ": button is null");
     *button = nullptr;
     if (width <= 0 || height <= 0) {
-        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_create: the size " +
+        return Fail(ORBKEY_INVALID_ARGUMENT, std::string(call) + ": the size " +
                                                  std::to_string(width) + " x " +
                                                  std::to_string(height) + " is not positive");
     }
-    return Guarded("orbkey_x11_button_create", [&] {
+    return Guarded(call, [&] {
         auto made = std::make_unique<orbkey_x11_button>();
         made->id = id;
-        Quillon::Platform::X11FormOptions options;
-        options.Display = display != nullptr ? display : "";
-        options.Parent = parent;
-        options.Location = {x, y};
         options.ClipToControls = true;
         made->form = std::make_unique<Quillon::Platform::X11Form>(
             Quillon::Platform::Size{width, height}, "orbkey", options);
@@ -62,6 +56,45 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* disp
         made->form->DoEvents();
         *button = made.release();
     });
+}
+
+}  // namespace
+
+extern "C" {
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* display,
+                                                                unsigned long parent, int x, int y,
+                                                                int width, int height, int id,
+                                                                orbkey_x11_button** button) {
+    Quillon::Platform::X11FormOptions options;
+    options.Display = display != nullptr ? display : "";
+    options.Parent = parent;
+    options.Location = {x, y};
+    return Create("orbkey_x11_button_create", options, width, height, id, button);
+}
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL
+orbkey_x11_button_create_on_connection(void* x_display, unsigned long parent, int x, int y,
+                                       int width, int height, int id, orbkey_x11_button** button) {
+    if (x_display == nullptr) {
+        if (button != nullptr) *button = nullptr;
+        return Fail(ORBKEY_INVALID_ARGUMENT,
+                    "orbkey_x11_button_create_on_connection: the connection is null");
+    }
+    Quillon::Platform::X11FormOptions options;
+    options.HostDisplay = x_display;
+    options.Parent = parent;
+    options.Location = {x, y};
+    return Create("orbkey_x11_button_create_on_connection", options, width, height, id, button);
+}
+
+ORBKEY_C_API int ORBKEY_CALL orbkey_x11_take_event(const void* x_event) {
+    try {
+        return Quillon::Platform::X11Form::OfferEvent(x_event) ? 1 : 0;
+    } catch (...) {
+        // Out of memory for the queue: the event is left to the program.
+        return 0;
+    }
 }
 
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_free(orbkey_x11_button* button) {

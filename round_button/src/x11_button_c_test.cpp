@@ -82,7 +82,8 @@ class Host : public ::testing::Test {
             while (XPending(display) > 0) {
                 XEvent event;
                 XNextEvent(display, &event);
-                if (onEvent) onEvent(event);
+                // Those of buttons on the program's own connection are theirs.
+                if (orbkey_x11_take_event(&event) == 0 && onEvent) onEvent(event);
             }
             // A handler may free buttons: the list is looked at afresh.
             for (std::size_t b = 0; b < buttons.size(); ++b) {
@@ -143,6 +144,34 @@ TEST_F(Host, AClickHandlerFreesItsOwnButton) {
     EXPECT_EQ(count, 0u);
 }
 
+// A button on the program's own connection: the program reads the events
+// and hands the button's on; its own stay its own.
+TEST_F(Host, AButtonOnTheHostsOwnConnection) {
+    orbkey_x11_button* button = nullptr;
+    ASSERT_EQ(orbkey_x11_button_create_on_connection(display, top, 20, 20, 60, 60, 4, &button),
+              ORBKEY_OK)
+        << orbkey_thread_error();
+    buttons.push_back(button);
+    int clicks = 0;
+    orbkey_x11_button_on_click(
+        button, [](orbkey_x11_button*, int id, void* c) { *static_cast<int*>(c) += id; }, &clicks);
+    std::vector<std::string> seen;
+    onEvent = [&](const XEvent& e) {
+        if (e.type == ButtonPress && e.xbutton.window == top) seen.push_back("host press");
+    };
+    Serve();
+    ClickAt(50, 50);
+    Serve();
+    EXPECT_EQ(clicks, 4);
+    ClickAt(200, 150);
+    Serve();
+    EXPECT_EQ(seen, std::vector<std::string>{"host press"});
+    EXPECT_EQ(orbkey_x11_take_event(nullptr), 0);
+    orbkey_x11_button* none = nullptr;
+    EXPECT_EQ(orbkey_x11_button_create_on_connection(nullptr, top, 0, 0, 9, 9, 1, &none),
+              ORBKEY_INVALID_ARGUMENT);
+}
+
 int hostErrors = 0;
 int CountError(Display*, XErrorEvent*) {
     ++hostErrors;
@@ -165,6 +194,63 @@ TEST_F(Host, TheHostsOwnErrorHandlersStayWhenTheLastButtonGoes) {
     EXPECT_EQ(hostErrors, 1);
     EXPECT_EQ(XSetIOErrorHandler(ioBefore), &HostIoError);
     EXPECT_EQ(XSetErrorHandler(before), &CountError);
+}
+
+}  // namespace
+
+namespace {
+
+// Connections a test keeps open to the server, closed when it ends.
+struct Clients {
+    std::vector<Display*> open;
+    ~Clients() {
+        for (Display* d : open) XCloseDisplay(d);
+    }
+};
+
+// A server that takes 64 clients: one host's 100 buttons are one of them,
+// and once the server is full the error says that it refused, not that
+// DISPLAY is missing.
+TEST(X11ButtonConnection, TheButtonsOfOneDisplayShareAConnection) {
+    XvfbServer server("640x480x24", {"-maxclients", "64"});
+    if (!server.Started()) GTEST_SKIP() << server.Reason();
+    Clients clients;
+    Display* host = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(host, nullptr);
+    clients.open.push_back(host);
+    const Window top =
+        XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 600, 400, 0, 0, 0xFFFFFF);
+    XMapWindow(host, top);
+    XSync(host, False);
+    std::vector<orbkey_x11_button*> made;
+    for (int i = 0; i < 100; ++i) {
+        orbkey_x11_button* button = nullptr;
+        ASSERT_EQ(orbkey_x11_button_create(server.Display().c_str(), top, (i % 20) * 30,
+                                           (i / 20) * 30, 28, 28, i, &button),
+                  ORBKEY_OK)
+            << i << ": " << orbkey_thread_error();
+        made.push_back(button);
+    }
+    // The server takes clients until it is full.
+    while (Display* another = XOpenDisplay(server.Display().c_str())) {
+        clients.open.push_back(another);
+        ASSERT_LT(clients.open.size(), 70u) << "the server takes more than 64 clients";
+    }
+    EXPECT_GE(clients.open.size(), 60u);
+    for (orbkey_x11_button* button : made) orbkey_x11_button_free(button);
+    // The buttons' connection went with the last of them: one more fits.
+    Display* freed = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(freed, nullptr);
+    clients.open.push_back(freed);
+    orbkey_x11_button* refused = nullptr;
+    EXPECT_EQ(orbkey_x11_button_create(server.Display().c_str(), top, 0, 0, 20, 20, 1, &refused),
+              ORBKEY_WINDOW_SYSTEM_FAILED);
+    EXPECT_EQ(refused, nullptr);
+    const std::string error = orbkey_thread_error();
+    EXPECT_NE(error.find("cannot open X display " + server.Display() +
+                         ": the server refused the connection"),
+              std::string::npos)
+        << error;
 }
 
 }  // namespace

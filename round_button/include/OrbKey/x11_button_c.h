@@ -6,8 +6,10 @@
 /**
  * \file
  * A round button as a child of an X window that the host program owns, for
- * plain C (installed where the X11 host is built). The button keeps a
- * connection to the X server of its own; the host serves it from its own
+ * plain C (installed where the X11 host is built). The buttons of a display
+ * share one connection to its X server, opened with the first and closed
+ * with the last (or use the host's own:
+ * orbkey_x11_button_create_on_connection); the host serves each from its own
  * event loop: it waits for orbkey_x11_button_file_descriptor to become
  * readable beside its own descriptors and calls orbkey_x11_button_do_events,
  * which returns with
@@ -48,8 +50,29 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* disp
                                                                 int width, int height, int id,
                                                                 orbkey_x11_button** button);
 
-/** Destroys the button and its window and closes its connection; null does
-    nothing. It may be called from the button's own click handler: the
+/**
+ * Makes a button as orbkey_x11_button_create does, on the host's own
+ * connection \p x_display (an Xlib `Display*`) instead of the one the
+ * library shares among the buttons of a display. The host keeps the
+ * connection open while the button lives and its X error handlers stay in
+ * force for it. It reads the connection's events itself and hands each to
+ * orbkey_x11_take_event, which keeps those of the buttons' windows; it
+ * still serves each button's descriptor with orbkey_x11_button_do_events,
+ * which then only writes requests out. Gives ORBKEY_INVALID_ARGUMENT for a
+ * null \p x_display, otherwise as orbkey_x11_button_create.
+ */
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create_on_connection(
+    void* x_display, unsigned long parent, int x, int y, int width, int height, int id,
+    orbkey_x11_button** button);
+
+/** Takes \p x_event (an Xlib `XEvent*` the host read from its connection)
+    when it is for a window of a button made on that connection: 1, and the
+    button's descriptor becomes readable; 0 for any other event (null
+    included), which stays the host's. */
+ORBKEY_C_API int ORBKEY_CALL orbkey_x11_take_event(const void* x_event);
+
+/** Destroys the button and its window, and closes the shared connection
+    with the last button on it; null does nothing. It may be called from the button's own click handler: the
     button then goes as orbkey_x11_button_do_events returns, and its
     handler is not called again. */
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_free(orbkey_x11_button* button);

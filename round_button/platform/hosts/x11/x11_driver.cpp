@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/x11/x11_error_handlers.h"
-
 namespace Quillon::Platform {
 namespace {
 
@@ -46,15 +44,12 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
       topLevel_(options.Parent == 0),
       clipToControls_(options.Parent != 0 && options.ClipToControls),
       paintOnExpose_(Switched("QUILLON_X11_PAINT_ON_EXPOSE")) {
-    display_ = XOpenDisplay(options.Display.empty() ? nullptr : options.Display.c_str());
-    if (display_ == nullptr) {
-        throw X11Error("cannot open X display " + (options.Display.empty()
-                                                       ? std::string("(DISPLAY not set)")
-                                                       : options.Display));
-    }
-    displayName_ = DisplayString(display_);
-    AdoptDisplay(display_);
-    XSetIOErrorExitHandler(display_, &X11Driver::ConnectionLost, this);
+    connection_ = options.HostDisplay != nullptr
+                      ? X11Connection::Borrow(static_cast<Display*>(options.HostDisplay))
+                      : X11Connection::Open(options.Display);
+    display_ = connection_->Get();
+    displayName_ = connection_->Name();
+    connection_->Attach(*this);
     try {
         int shapeEvent = 0;
         int shapeError = 0;
@@ -62,7 +57,8 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
             throw X11Error("X display " + displayName_ + " has no SHAPE extension");
         }
         pixels_ = std::make_unique<X11PixelTransfer>(display_, !Switched("QUILLON_X11_NO_SHM"));
-        readiness_.Watch(XConnectionNumber(display_));
+        // A borrowed connection's data is the program's to read.
+        if (connection_->Owned()) readiness_.Watch(XConnectionNumber(display_));
         const Window root = DefaultRootWindow(display_);
         Window parent = root;
         if (!topLevel_) {
@@ -82,10 +78,6 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
             }
             parent = options.Parent;
         }
-        // A held key repeats as presses only, with one release at the end.
-        Bool supported = False;
-        XkbSetDetectableAutoRepeat(display_, True, &supported);
-
         XSetWindowAttributes attrs{};
         attrs.background_pixel = pixels_->PixelOf(core_.BackColor());
         attrs.event_mask = kFormEvents;
@@ -115,8 +107,7 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
     } catch (...) {
         if (window_ != kNoXid) XDestroyWindow(display_, window_);
         if (pixels_) pixels_->Free();
-        ReleaseDisplay(display_);
-        XCloseDisplay(display_);
+        connection_->Detach(*this);
         throw;
     }
 }
@@ -125,14 +116,20 @@ X11Driver::~X11Driver() {
     if (!lost_) DropWindows();
     // Frees the client side also when the server is gone.
     pixels_->Free();
-    ReleaseDisplay(display_);
-    XCloseDisplay(display_);
+    connection_->Detach(*this);
 }
 
-void X11Driver::ConnectionLost(Display*, void* self) {
-    // Called by Xlib instead of its own exit when the connection fails.
-    static_cast<X11Driver*>(self)->lost_ = true;
+bool X11Driver::OwnsWindow(Window window) const {
+    return window != kNoXid && (window == window_ || core_.SlotOfWindow(window) != nullptr);
 }
+
+void X11Driver::Queue(const XEvent& event) {
+    queue_.push_back(event);
+    // Read while serving another form: the program's loop comes to this one.
+    if (dispatching_ == 0) readiness_.Signal();
+}
+
+void X11Driver::Lost() { lost_ = true; }
 
 void X11Driver::ThrowIfLost() {
     if (!lost_) return;
@@ -163,8 +160,10 @@ void X11Driver::DropWindows() {
     }
     if (window_ != kNoXid && !lost_) XDestroyWindow(display_, window_);
     window_ = kNoXid;
-    // The windows are gone on the server when this returns.
+    // The windows are gone on the server when this returns; what the round
+    // trip read for the other forms goes to them.
     if (!lost_) XSync(display_, False);
+    connection_->Route(false);
 }
 
 void X11Driver::AddWindow(FormSlot& slot) {

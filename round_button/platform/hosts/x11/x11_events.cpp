@@ -121,11 +121,11 @@ void X11Driver::HandleButton(const XButtonEvent& event, bool down) {
 void X11Driver::HandleKey(XKeyEvent& event, bool down) {
     const Keys code = KeyCodeOfKeysym(XLookupKeysym(&event, 0));
     if (code == Keys::None) return;
-    if (!down && XEventsQueued(display_, QueuedAfterReading) > 0) {
+    if (!down) connection_->Route(true);
+    if (!down && !queue_.empty()) {
         // Without detectable auto-repeat a held key comes as a release and a
         // press at the same time; the release is not passed on.
-        XEvent next;
-        XPeekEvent(display_, &next);
+        const XEvent& next = queue_.front();
         if (next.type == KeyPress && next.xkey.keycode == event.keycode &&
             next.xkey.time == event.time) {
             return;

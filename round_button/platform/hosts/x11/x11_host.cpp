@@ -18,6 +18,10 @@ std::unique_ptr<FormCore> MakeCore(Size clientSize, const std::string& title,
 X11Form::X11Form(Size clientSize, const std::string& title, const X11FormOptions& options)
     : Form(MakeCore(clientSize, title, options)) {}
 
+bool X11Form::OfferEvent(const void* xevent) {
+    return xevent != nullptr && X11Connection::Offer(*static_cast<const XEvent*>(xevent));
+}
+
 int X11Form::FileDescriptor() const {
     return static_cast<const X11Driver&>(Core().Driver()).FileDescriptor();
 }

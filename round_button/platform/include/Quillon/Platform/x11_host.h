@@ -24,6 +24,8 @@ class QUILLON_PLATFORM_EXPORT X11Error : public std::runtime_error {
 /// Where an X11 form lives.
 struct X11FormOptions {
     /// The X display to connect to; empty: the DISPLAY environment variable.
+    /// The forms of a process on one display share one connection, opened
+    /// with the first and closed with the last.
     std::string Display;
     /// The X window, owned by another program, that the form is a child of;
     /// 0 makes the form a top-level window.
@@ -35,13 +37,18 @@ struct X11FormOptions {
     /// them (child forms only); the form's colour then shows nowhere but on
     /// the controls' edges.
     bool ClipToControls = false;
+    /// A connection of the program's own (an Xlib `Display*`) for the form to
+    /// use instead, when not null; Display is then not read. The program
+    /// keeps it open while the form lives, and its error handlers stay in
+    /// force for it; it reads the connection's events itself and hands each
+    /// to X11Form::OfferEvent, which keeps those of the forms' windows.
+    void* HostDisplay = nullptr;
 };
 
-/// A form on an X server (Xlib with the SHAPE extension), on a connection of
-/// its own: a top-level window, or a child of a window another program owns,
-/// whose background is the form's colour, and one child window per control
-/// at its location on the form. The control's window region is the window's
-/// bounding and input shape.
+/// A form on an X server (Xlib with the SHAPE extension), on the connection
+/// that the process's forms share for that display: a top-level window, or a child of a window
+/// another program owns, whose background is the form's colour, and one child window per control at
+/// its location on the form. The control's window region is the window's bounding and input shape.
 ///
 /// Painting: the repaint requests made before a dispatch (DoEvents, or a
 /// turn of Run) coalesce into one paint of the control at that dispatch; the
@@ -83,6 +90,13 @@ class QUILLON_PLATFORM_EXPORT X11Form final : public Form {
     /// the connection's): readable when DoEvents has something to handle.
     /// It is the form's; the program does not close it.
     int FileDescriptor() const;
+
+    /// For a form on the program's own connection (X11FormOptions::HostDisplay):
+    /// takes \p xevent (an Xlib `XEvent*` the program read) when it is for a
+    /// window of a form on that connection, which then handles it at its
+    /// next DoEvents (its descriptor becomes readable); false for any other
+    /// event, which stays the program's.
+    static bool OfferEvent(const void* xevent);
 };
 
 }  // namespace Quillon::Platform
