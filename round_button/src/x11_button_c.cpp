@@ -17,6 +17,8 @@ struct orbkey_x11_button {
     int id = 0;
     orbkey_click_fn handler = nullptr;
     void* context = nullptr;
+    orbkey_focus_fn focusHandler = nullptr;
+    void* focusContext = nullptr;
     // The dispatches of the button under way: a free asked for from one of
     // its handlers waits until the outermost has unwound.
     int dispatching = 0;
@@ -51,6 +53,15 @@ orbkey_status Create(const char* call, Quillon::Platform::X11FormOptions options
             [self](Quillon::Platform::Control&, const Quillon::Platform::EventArgs&) {
                 if (self->handler != nullptr) self->handler(self, self->id, self->context);
             });
+        for (auto* event : {&made->key.GotFocus, &made->key.LostFocus}) {
+            const int focused = event == &made->key.GotFocus ? 1 : 0;
+            event->Add(
+                [self, focused](Quillon::Platform::Control&, const Quillon::Platform::EventArgs&) {
+                    if (self->focusHandler != nullptr) {
+                        self->focusHandler(self, self->id, focused, self->focusContext);
+                    }
+                });
+        }
         made->form->Add(made->key, {0, 0});
         made->form->Show();
         made->form->DoEvents();
@@ -104,6 +115,7 @@ ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_free(orbkey_x11_button* button) 
         // handling the event, so the button goes when the dispatch returns.
         button->freeAsked = true;
         button->handler = nullptr;
+        button->focusHandler = nullptr;
         return;
     }
     // A window system that fails while the button goes has nothing to tell.
@@ -145,6 +157,20 @@ ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_click(orbkey_x11_button* butt
     if (button == nullptr) return;
     button->handler = handler;
     button->context = context;
+}
+
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_focus(orbkey_x11_button* button,
+                                                         orbkey_focus_fn handler, void* context) {
+    if (button == nullptr) return;
+    button->focusHandler = handler;
+    button->focusContext = context;
+}
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_focus(orbkey_x11_button* button) {
+    if (button == nullptr) {
+        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_focus: button is null");
+    }
+    return Guarded("orbkey_x11_button_focus", [button] { button->form->TakeKeyboard(); });
 }
 
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_enable(orbkey_x11_button* button, int enabled) {

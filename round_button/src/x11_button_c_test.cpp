@@ -15,6 +15,7 @@
 
 // Xlib after gtest, whose names it would take as macros (None).
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -170,6 +171,69 @@ TEST_F(Host, AButtonOnTheHostsOwnConnection) {
     orbkey_x11_button* none = nullptr;
     EXPECT_EQ(orbkey_x11_button_create_on_connection(nullptr, top, 0, 0, 9, 9, 1, &none),
               ORBKEY_INVALID_ARGUMENT);
+}
+
+// The host decides the focus: a click or the host gives the button the
+// focus, the button keeps Enter and Space and hands the other keys to the
+// host's window, and tells the host when it takes or loses the focus.
+TEST_F(Host, TheHostKeepsTheKeysTheButtonDoesNotUse) {
+    orbkey_x11_button* button = Make(20, 20, 60, 3);
+    ASSERT_NE(button, nullptr);
+    std::vector<std::string> log;
+    orbkey_x11_button_on_click(
+        button,
+        [](orbkey_x11_button*, int id, void* c) {
+            static_cast<std::vector<std::string>*>(c)->push_back("click " + std::to_string(id));
+        },
+        &log);
+    orbkey_x11_button_on_focus(
+        button,
+        [](orbkey_x11_button*, int, int focused, void* c) {
+            static_cast<std::vector<std::string>*>(c)->push_back(focused ? "focus" : "unfocus");
+        },
+        &log);
+    onEvent = [&](const XEvent& e) {
+        if (e.type != KeyPress || e.xkey.window != top) return;
+        XKeyEvent key = e.xkey;
+        const KeySym sym = XLookupKeysym(&key, 0);
+        if (sym == XK_Shift_L) return;
+        const bool shift = (key.state & ShiftMask) != 0;
+        log.push_back(std::string("host ") + (shift ? "shift+" : "") + XKeysymToString(sym));
+        // The host's focus order: Tab leaves the button for the window.
+        if (sym == XK_Tab) XSetInputFocus(display, top, RevertToParent, CurrentTime);
+    };
+    // The host's events and the button's come in two queues: each in order.
+    const auto sorted = [&log] {
+        std::vector<std::string> out = log;
+        std::sort(out.begin(), out.end());
+        log.clear();
+        return out;
+    };
+    Serve();
+    ClickAt(50, 50);
+    Serve();
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"click 3", "focus"}));
+    Input({"key", "Escape"});
+    Input({"key", "a"});
+    Serve();
+    Input({"key", "space"});
+    Serve();
+    EXPECT_EQ(log, (std::vector<std::string>{"host Escape", "host a", "click 3"}));
+    log.clear();
+    Input({"key", "shift+Tab"});
+    Serve();
+    EXPECT_EQ(log, (std::vector<std::string>{"host shift+Tab", "unfocus"}));
+    log.clear();
+    // Now the window has the keys, also those that X gives the button's
+    // window under the pointer; then the host gives the button the focus.
+    Input({"key", "space"});
+    Serve();
+    EXPECT_EQ(orbkey_x11_button_focus(button), ORBKEY_OK);
+    Serve();
+    Input({"key", "Return"});
+    Serve();
+    EXPECT_EQ(log, (std::vector<std::string>{"host space", "focus", "click 3"}));
+    EXPECT_EQ(orbkey_x11_button_focus(nullptr), ORBKEY_INVALID_ARGUMENT);
 }
 
 int hostErrors = 0;

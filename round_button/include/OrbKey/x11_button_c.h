@@ -15,8 +15,13 @@
  * which returns with
  * nothing left waiting. Everything runs on the thread that made the button.
  *
- * The button takes the pointer inside its round shape and the keyboard when
- * it is clicked, and reports its clicks to the host's handler. Its
+ * The button takes the pointer inside its round shape, and the keyboard
+ * focus when it is clicked or the host gives it (orbkey_x11_button_focus);
+ * the host decides the focus order. With the focus it keeps Enter and
+ * Space, which click it, and sends every other key (Tab, Shift+Tab, Escape,
+ * the rest) on to its parent window as the KeyPress and KeyRelease events
+ * the host selects there, so that the host moves the focus on. It reports
+ * its clicks and its focus changes to the host's handlers. Its
  * properties are set and read with the messages of round_button_c.h through
  * orbkey_x11_button_send.
  */
@@ -35,6 +40,12 @@ typedef struct orbkey_x11_button orbkey_x11_button;
 /** Called for each click of \p button (its \p id) with the \p context the
     host gave orbkey_x11_button_on_click. */
 typedef void(ORBKEY_CALL* orbkey_click_fn)(orbkey_x11_button* button, int id, void* context);
+
+/** Called when \p button (its \p id) takes the keyboard focus (\p focused
+    1) or loses it (0), with the \p context the host gave
+    orbkey_x11_button_on_focus. */
+typedef void(ORBKEY_CALL* orbkey_focus_fn)(orbkey_x11_button* button, int id, int focused,
+                                           void* context);
 
 /**
  * Makes a round button of \p width x \p height pixels at (\p x, \p y) of the
@@ -98,6 +109,17 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_do_events(orbkey_x11_bu
     null stops the calls. */
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_click(orbkey_x11_button* button,
                                                          orbkey_click_fn handler, void* context);
+
+/** Calls \p handler with \p context each time the button later takes or
+    loses the keyboard focus; null stops the calls. */
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_focus(orbkey_x11_button* button,
+                                                         orbkey_focus_fn handler, void* context);
+
+/** Gives the button the keyboard focus (the host's focus order coming to
+    it); the focus handler hears of it at the next
+    orbkey_x11_button_do_events. Gives ORBKEY_INVALID_ARGUMENT for a null
+    \p button. */
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_focus(orbkey_x11_button* button);
 
 /** Enables (\p enabled nonzero) or disables the button; a disabled one takes
     no input and shows its disabled look. */

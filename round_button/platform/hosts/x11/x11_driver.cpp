@@ -77,6 +77,7 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
                                std::to_string(options.Parent));
             }
             parent = options.Parent;
+            parent_ = options.Parent;
         }
         XSetWindowAttributes attrs{};
         attrs.background_pixel = pixels_->PixelOf(core_.BackColor());

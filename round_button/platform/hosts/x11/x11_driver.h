@@ -30,6 +30,8 @@ class X11Driver final : public FormDriver, private X11EventSink {
     X11Driver& operator=(const X11Driver&) = delete;
 
     int FileDescriptor() const { return readiness_.Descriptor(); }
+    // Gives the form's window the keyboard focus, as a click on it does.
+    void GiveKeyboard();
 
     void AddWindow(FormSlot& slot) override;
     void RemoveWindow(FormSlot& slot) override;
@@ -86,6 +88,9 @@ class X11Driver final : public FormDriver, private X11EventSink {
     void HandleFocus(const XFocusChangeEvent& event, bool in);
     void HandleExpose(const XExposeEvent& event);
     void TakeKeyboardFor(Time time);
+    // Sends the key event to the parent window, for a child form's keys
+    // that its controls do not use.
+    void PassOn(const XKeyEvent& event);
     bool FormPoint(Window window, int x, int y, Point& point) const;
 
     FormCore& core_;
@@ -99,6 +104,11 @@ class X11Driver final : public FormDriver, private X11EventSink {
     X11Readiness readiness_;
     Window window_ = kNoXid;
     bool topLevel_ = true;
+    Window parent_ = kNoXid;
+    // The form's window has the keyboard focus (keys may also come while it
+    // has not: to the window under the pointer, when the focus is on one of
+    // its ancestors).
+    bool keyboard_ = false;
     bool clipToControls_ = false;
     Atom wmProtocols_ = kNoXid;
     Atom wmDeleteWindow_ = kNoXid;

@@ -41,6 +41,25 @@ void X11Driver::TakeKeyboardFor(Time time) {
     if (Live()) XSetInputFocus(display_, window_, RevertToParent, time);
 }
 
+void X11Driver::GiveKeyboard() {
+    TakeKeyboardFor(CurrentTime);
+    FlushOutsideDispatch();
+}
+
+void X11Driver::PassOn(const XKeyEvent& event) {
+    if (!Live() || parent_ == kNoXid) return;
+    XEvent sent{};
+    sent.xkey = event;
+    sent.xkey.window = parent_;
+    sent.xkey.subwindow = window_;
+    // Where the key went, in the parent's coordinates as the pointer is.
+    Window child = kNoXid;
+    XTranslateCoordinates(display_, window_, parent_, event.x, event.y, &sent.xkey.x, &sent.xkey.y,
+                          &child);
+    XSendEvent(display_, parent_, False, event.type == KeyPress ? KeyPressMask : KeyReleaseMask,
+               &sent);
+}
+
 void X11Driver::Handle(XEvent& event) {
     switch (event.type) {
         case Expose:
@@ -132,6 +151,16 @@ void X11Driver::HandleKey(XKeyEvent& event, bool down) {
         }
     }
     const Keys keyData = KeyDataOf(code, event.state, down);
+    // A child form with the focus keeps Enter and Space, which its buttons
+    // use, and hands every other key, and every key that comes without the
+    // focus, to the program's window: the program moves the focus
+    // on Tab and Shift+Tab and handles Escape and the rest. A release still
+    // ends the held key's look.
+    if (!topLevel_ && (!keyboard_ || (code != Keys::Enter && code != Keys::Space))) {
+        PassOn(event);
+        if (!down) core_.KeyUp(keyData);
+        return;
+    }
     if (down) {
         core_.KeyDown(keyData);
     } else {
@@ -142,6 +171,13 @@ void X11Driver::HandleKey(XKeyEvent& event, bool down) {
 void X11Driver::HandleFocus(const XFocusChangeEvent& event, bool in) {
     if (event.window != window_ || event.detail == NotifyInferior) return;
     if (event.mode == NotifyGrab || event.mode == NotifyUngrab) return;
+    // The focus on an ancestor while the pointer is in the window is not
+    // the window's focus.
+    if (event.detail == NotifyPointer || event.detail == NotifyPointerRoot ||
+        event.detail == NotifyDetailNone) {
+        return;
+    }
+    keyboard_ = in;
     if (in) {
         core_.KeyboardEntered(nullptr);
     } else {

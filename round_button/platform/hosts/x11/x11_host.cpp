@@ -22,6 +22,8 @@ bool X11Form::OfferEvent(const void* xevent) {
     return xevent != nullptr && X11Connection::Offer(*static_cast<const XEvent*>(xevent));
 }
 
+void X11Form::TakeKeyboard() { static_cast<X11Driver&>(Core().Driver()).GiveKeyboard(); }
+
 int X11Form::FileDescriptor() const {
     return static_cast<const X11Driver&>(Core().Driver()).FileDescriptor();
 }

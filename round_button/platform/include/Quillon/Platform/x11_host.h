@@ -64,9 +64,11 @@ struct X11FormOptions {
 ///
 /// Input: pointer motion, crossings, presses and releases of the left,
 /// middle and right buttons, and keys while the form's window has the
-/// keyboard. A press on the form takes the keyboard for it; a top-level form
-/// also takes it when it is mapped. Closing a top-level form through the
-/// window manager closes it.
+/// keyboard. A child form keeps only Enter and Space: every other key
+/// (Tab, Shift+Tab, Escape, the rest) is sent on to the parent window, whose
+/// program decides where the focus goes. A press on the form takes the keyboard for it; a top-level
+/// form also takes it when it is mapped. Closing a top-level form through the window manager closes
+/// it.
 ///
 /// A program with an event loop of its own serves the form from there: it
 /// waits for FileDescriptor() to become readable and calls DoEvents, which
@@ -97,6 +99,10 @@ class QUILLON_PLATFORM_EXPORT X11Form final : public Form {
     /// next DoEvents (its descriptor becomes readable); false for any other
     /// event, which stays the program's.
     static bool OfferEvent(const void* xevent);
+
+    /// Gives the form's window the keyboard focus, as a click on it does;
+    /// for a child form, the program decides when (its own focus order).
+    void TakeKeyboard();
 };
 
 }  // namespace Quillon::Platform
