@@ -30,16 +30,23 @@ using Quillon::CFace::Guarded;
 
 namespace {
 
+// A size that is not positive is refused before the window system sees it;
+// the window system's own limits (X11Form::LargestExtent) when the form's
+// window is made or moved.
+orbkey_status CheckSize(const char* call, int width, int height) {
+    if (width > 0 && height > 0) return ORBKEY_OK;
+    return Fail(ORBKEY_INVALID_ARGUMENT, std::string(call) + ": the size " + std::to_string(width) +
+                                             " x " + std::to_string(height) + " is not positive");
+}
+
 // Makes the button of both create calls; options say where.
 orbkey_status Create(const char* call, Quillon::Platform::X11FormOptions options, int width,
                      int height, int id, orbkey_x11_button** button) {
     if (button == nullptr)
         return Fail(ORBKEY_INVALID_ARGUMENT, std::string(call) + ": button is null");
     *button = nullptr;
-    if (width <= 0 || height <= 0) {
-        return Fail(ORBKEY_INVALID_ARGUMENT, std::string(call) + ": the size " +
-                                                 std::to_string(width) + " x " +
-                                                 std::to_string(height) + " is not positive");
+    if (const orbkey_status refused = CheckSize(call, width, height); refused != ORBKEY_OK) {
+        return refused;
     }
     return Guarded(call, [&] {
         auto made = std::make_unique<orbkey_x11_button>();
@@ -63,6 +70,9 @@ orbkey_status Create(const char* call, Quillon::Platform::X11FormOptions options
                 });
         }
         made->form->Add(made->key, {0, 0});
+        // The host sizes the button's window (XResizeWindow): the button
+        // follows, with its picture and shape.
+        made->form->OnResized([self](Quillon::Platform::Size size) { self->key.Size(size); });
         made->form->Show();
         made->form->DoEvents();
         *button = made.release();
@@ -171,6 +181,22 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_focus(orbkey_x11_button
         return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_focus: button is null");
     }
     return Guarded("orbkey_x11_button_focus", [button] { button->form->TakeKeyboard(); });
+}
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_set_bounds(orbkey_x11_button* button,
+                                                                    int x, int y, int width,
+                                                                    int height) {
+    if (button == nullptr) {
+        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_set_bounds: button is null");
+    }
+    if (const orbkey_status refused = CheckSize("orbkey_x11_button_set_bounds", width, height);
+        refused != ORBKEY_OK) {
+        return refused;
+    }
+    return Guarded("orbkey_x11_button_set_bounds", [&] {
+        button->form->Bounds({x, y, width, height});
+        button->key.Size({width, height});
+    });
 }
 
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_enable(orbkey_x11_button* button, int enabled) {

@@ -15,6 +15,7 @@
 
 // Xlib after gtest, whose names it would take as macros (None).
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -234,6 +235,55 @@ TEST_F(Host, TheHostKeepsTheKeysTheButtonDoesNotUse) {
     Serve();
     EXPECT_EQ(log, (std::vector<std::string>{"host space", "focus", "click 3"}));
     EXPECT_EQ(orbkey_x11_button_focus(nullptr), ORBKEY_INVALID_ARGUMENT);
+}
+
+// The screen's pixel at (x, y), 0xRRGGBB (no window manager: the host's
+// window is at the origin).
+unsigned long ScreenPixel(Display* display, int x, int y) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+    XDestroyImage(image);
+    return pixel;
+}
+
+constexpr unsigned long kWhite = 0xFFFFFF;
+constexpr unsigned long kRing = 0x696969;  // ControlDarkDark of the standard scheme
+
+// The host sizes the button's window itself, or through the C call that
+// also moves it: picture and round shape follow.
+TEST_F(Host, AButtonFollowsTheSizeItsHostGivesIt) {
+    orbkey_x11_button* button = Make(20, 20, 40, 1);
+    ASSERT_NE(button, nullptr);
+    orbkey_x11_button_set_background(button, 0xFFFFFFFF);
+    Serve();
+    XResizeWindow(display, orbkey_x11_button_window(button), 100, 100);
+    XSync(display, False);
+    Serve();
+    // The ring at the left of the larger circle, the disc inside it, the
+    // host's window in the corner outside the new shape.
+    EXPECT_EQ(ScreenPixel(display, 20 + 4, 20 + 50), kRing);
+    const unsigned long middle = ScreenPixel(display, 20 + 50, 20 + 50);
+    EXPECT_NE(middle, 0ul);
+    EXPECT_NE(middle, kWhite);
+    EXPECT_EQ(ScreenPixel(display, 20 + 2, 20 + 2), kWhite);
+
+    ASSERT_EQ(orbkey_x11_button_set_bounds(button, 150, 30, 80, 80), ORBKEY_OK)
+        << orbkey_thread_error();
+    Serve();
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    XGetGeometry(display, orbkey_x11_button_window(button), &root, &x, &y, &width, &height, &border,
+                 &depth);
+    EXPECT_EQ((std::vector<int>{x, y, int(width), int(height)}),
+              (std::vector<int>{150, 30, 80, 80}));
+    EXPECT_EQ(ScreenPixel(display, 150 + 4, 30 + 40), kRing);
+    EXPECT_EQ(ScreenPixel(display, 70, 70), kWhite);
+    EXPECT_EQ(orbkey_x11_button_set_bounds(nullptr, 0, 0, 9, 9), ORBKEY_INVALID_ARGUMENT);
 }
 
 int hostErrors = 0;

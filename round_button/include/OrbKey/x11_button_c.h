@@ -110,6 +110,17 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_do_events(orbkey_x11_bu
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_click(orbkey_x11_button* button,
                                                          orbkey_click_fn handler, void* context);
 
+/** Moves the button's window to (\p x, \p y) of its parent and gives it
+    \p width x \p height pixels; the button's picture and round shape
+    follow, as they do when the host sizes the window itself
+    (XResizeWindow on orbkey_x11_button_window). Gives
+    ORBKEY_INVALID_ARGUMENT for a null \p button, for a size that is not
+    positive, and for bounds that no X window can have: sides up to 32767,
+    coordinates from -32768 to 32767 (the button stays as it was). */
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_set_bounds(orbkey_x11_button* button,
+                                                                    int x, int y, int width,
+                                                                    int height);
+
 /** Calls \p handler with \p context each time the button later takes or
     loses the keyboard focus; null stops the calls. */
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_focus(orbkey_x11_button* button,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,7 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
         attrs.background_pixel = pixels_->PixelOf(core_.BackColor());
         attrs.event_mask = kFormEvents;
         const Point at = topLevel_ ? Point{} : options.Location;
+        size_ = clientSize;
         window_ = XCreateWindow(display_, parent, at.X, at.Y, Extent(clientSize.Width),
                                 Extent(clientSize.Height), 0, pixels_->Depth(), InputOutput,
                                 pixels_->VisualInUse(), CWBackPixel | CWEventMask, &attrs);
@@ -111,6 +113,40 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
         connection_->Detach(*this);
         throw;
     }
+}
+
+void X11Driver::CheckBounds(Rectangle bounds) {
+    const auto coordinate = [](int v) {
+        return v >= -X11Form::LargestExtent - 1 && v <= X11Form::LargestExtent;
+    };
+    // A side of 0 is made 1 (an empty form).
+    const auto side = [](int v) { return v >= 0 && v <= X11Form::LargestExtent; };
+    if (!side(bounds.Width) || !side(bounds.Height) || !coordinate(bounds.X) ||
+        !coordinate(bounds.Y)) {
+        throw std::invalid_argument(
+            "an X window cannot be " + std::to_string(bounds.Width) + " x " +
+            std::to_string(bounds.Height) + " at (" + std::to_string(bounds.X) + ", " +
+            std::to_string(bounds.Y) + "): its sides run from 0 to " +
+            std::to_string(X11Form::LargestExtent) + ", its coordinates from " +
+            std::to_string(-X11Form::LargestExtent - 1) + " to " +
+            std::to_string(X11Form::LargestExtent));
+    }
+}
+
+void X11Driver::MoveResize(Rectangle bounds) {
+    CheckBounds(bounds);
+    if (!Live()) return;
+    XMoveResizeWindow(display_, window_, bounds.X, bounds.Y, Extent(bounds.Width),
+                      Extent(bounds.Height));
+    FlushOutsideDispatch();
+}
+
+void X11Driver::Configured(const XConfigureEvent& event) {
+    if (event.window != window_) return;
+    const Size size{event.width, event.height};
+    if (size.Width == size_.Width && size.Height == size_.Height) return;
+    size_ = size;
+    if (resized_) resized_(size);
 }
 
 X11Driver::~X11Driver() {

@@ -6,6 +6,7 @@
 // into calls of the form (x11_events.cpp), the pixels through x11_pixels.h.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,12 @@ class X11Driver final : public FormDriver, private X11EventSink {
     int FileDescriptor() const { return readiness_.Descriptor(); }
     // Gives the form's window the keyboard focus, as a click on it does.
     void GiveKeyboard();
+    // Throws std::invalid_argument for bounds that no X window can have.
+    static void CheckBounds(Rectangle bounds);
+    // Moves and sizes the form's window; throws as CheckBounds.
+    void MoveResize(Rectangle bounds);
+    // Called with the window's new size when it changes (by anyone).
+    void OnResized(std::function<void(Size)> handler) { resized_ = std::move(handler); }
 
     void AddWindow(FormSlot& slot) override;
     void RemoveWindow(FormSlot& slot) override;
@@ -87,6 +94,7 @@ class X11Driver final : public FormDriver, private X11EventSink {
     void HandleKey(XKeyEvent& event, bool down);
     void HandleFocus(const XFocusChangeEvent& event, bool in);
     void HandleExpose(const XExposeEvent& event);
+    void Configured(const XConfigureEvent& event);
     void TakeKeyboardFor(Time time);
     // Sends the key event to the parent window, for a child form's keys
     // that its controls do not use.
@@ -105,6 +113,8 @@ class X11Driver final : public FormDriver, private X11EventSink {
     Window window_ = kNoXid;
     bool topLevel_ = true;
     Window parent_ = kNoXid;
+    Size size_{};
+    std::function<void(Size)> resized_;
     // The form's window has the keyboard focus (keys may also come while it
     // has not: to the window under the pointer, when the focus is on one of
     // its ancestors).

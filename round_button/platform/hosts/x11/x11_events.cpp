@@ -100,6 +100,9 @@ void X11Driver::Handle(XEvent& event) {
                 core_.Close();
             }
             break;
+        case ConfigureNotify:
+            Configured(event.xconfigure);
+            break;
         case DestroyNotify:
             if (event.xdestroywindow.window == window_) {
                 // The server freed the controls' windows with it.

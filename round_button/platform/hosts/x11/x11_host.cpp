@@ -22,6 +22,14 @@ bool X11Form::OfferEvent(const void* xevent) {
     return xevent != nullptr && X11Connection::Offer(*static_cast<const XEvent*>(xevent));
 }
 
+void X11Form::Bounds(Rectangle bounds) {
+    static_cast<X11Driver&>(Core().Driver()).MoveResize(bounds);
+}
+
+void X11Form::OnResized(std::function<void(Size)> handler) {
+    static_cast<X11Driver&>(Core().Driver()).OnResized(std::move(handler));
+}
+
 void X11Form::TakeKeyboard() { static_cast<X11Driver&>(Core().Driver()).GiveKeyboard(); }
 
 int X11Form::FileDescriptor() const {

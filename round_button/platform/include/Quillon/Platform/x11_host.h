@@ -4,6 +4,7 @@
 /// The X11 host: a form of controls in a window of an X server (installed
 /// where the X11 host is built).
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -82,6 +83,10 @@ struct X11FormOptions {
 /// closed then.
 class QUILLON_PLATFORM_EXPORT X11Form final : public Form {
   public:
+    /// The largest side and coordinate of an X window (a signed 16-bit
+    /// value); the smallest coordinate is -LargestExtent - 1.
+    static constexpr int LargestExtent = 32767;
+
     /// Connects to the display of \p options and makes the form's window of
     /// \p clientSize with the title \p title, not yet shown. Throws X11Error
     /// when the display cannot be opened or lacks what the host needs, or the
@@ -103,6 +108,16 @@ class QUILLON_PLATFORM_EXPORT X11Form final : public Form {
     /// Gives the form's window the keyboard focus, as a click on it does;
     /// for a child form, the program decides when (its own focus order).
     void TakeKeyboard();
+
+    /// Moves the form's window to \p bounds (in its parent; a top-level
+    /// form's window manager may place it elsewhere) and sizes it. Throws
+    /// std::invalid_argument for bounds that no X window can have (sides 0
+    /// to LargestExtent).
+    void Bounds(Rectangle bounds);
+    /// Calls \p handler with the new client size each time the form's window
+    /// changes size, by Bounds or by anyone (a child form's parent program
+    /// with XResizeWindow, a window manager), as a dispatch handles it.
+    void OnResized(std::function<void(Size)> handler);
 };
 
 }  // namespace Quillon::Platform
