@@ -286,6 +286,39 @@ TEST_F(Host, AButtonFollowsTheSizeItsHostGivesIt) {
     EXPECT_EQ(orbkey_x11_button_set_bounds(nullptr, 0, 0, 9, 9), ORBKEY_INVALID_ARGUMENT);
 }
 
+// Sizes and places that no X window can have are refused as arguments,
+// before the window system sees them (65536 ended the process inside xcb,
+// 65535 hung); the button stays as it was.
+TEST_F(Host, SizesTheWindowSystemCannotTakeAreRefused) {
+    struct Case {
+        int x, y, width, height;
+    };
+    const Case refused[] = {{0, 0, 65536, 20},  {0, 0, 20, 65535},   {0, 0, 32768, 32768},
+                            {40000, 0, 20, 20}, {0, -32769, 20, 20}, {0, 0, 0, 20},
+                            {0, 0, 20, -1}};
+    for (const Case& c : refused) {
+        orbkey_x11_button* button = nullptr;
+        EXPECT_EQ(orbkey_x11_button_create(Server().Display().c_str(), top, c.x, c.y, c.width,
+                                           c.height, 1, &button),
+                  ORBKEY_INVALID_ARGUMENT)
+            << c.x << "," << c.y << " " << c.width << "x" << c.height;
+        EXPECT_EQ(button, nullptr);
+    }
+    orbkey_x11_button* button = Make(10, 10, 30, 1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(orbkey_x11_button_set_bounds(button, 0, 0, 65536, 30), ORBKEY_INVALID_ARGUMENT);
+    EXPECT_NE(std::string(orbkey_thread_error()).find("from 0 to 32767"), std::string::npos)
+        << orbkey_thread_error();
+    Serve();
+    EXPECT_EQ(ScreenPixel(display, 10 + 4, 10 + 15), kRing);
+    // The largest side X takes works.
+    orbkey_x11_button* wide = nullptr;
+    EXPECT_EQ(orbkey_x11_button_create(Server().Display().c_str(), top, 0, 100, 32767, 2, 2, &wide),
+              ORBKEY_OK)
+        << orbkey_thread_error();
+    if (wide != nullptr) buttons.push_back(wide);
+}
+
 int hostErrors = 0;
 int CountError(Display*, XErrorEvent*) {
     ++hostErrors;

@@ -51,8 +51,9 @@ typedef void(ORBKEY_CALL* orbkey_focus_fn)(orbkey_x11_button* button, int id, in
  * Makes a round button of \p width x \p height pixels at (\p x, \p y) of the
  * X window \p parent on \p display (null or empty: the DISPLAY environment
  * variable), shown, with the number \p id for its click handler; stores it
- * in \p *button. Gives ORBKEY_INVALID_ARGUMENT for a null \p button or a
- * size that is not positive, ORBKEY_WINDOW_SYSTEM_FAILED when the display
+ * in \p *button. Gives ORBKEY_INVALID_ARGUMENT for a null \p button, or for
+ * a size or place that no X window can have: sides from 1 to 32767,
+ * coordinates from -32768 to 32767. ORBKEY_WINDOW_SYSTEM_FAILED when the display
  * cannot be opened or has no window \p parent (orbkey_thread_error says
  * which).
  */
@@ -114,9 +115,8 @@ ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_click(orbkey_x11_button* butt
     \p width x \p height pixels; the button's picture and round shape
     follow, as they do when the host sizes the window itself
     (XResizeWindow on orbkey_x11_button_window). Gives
-    ORBKEY_INVALID_ARGUMENT for a null \p button, for a size that is not
-    positive, and for bounds that no X window can have: sides up to 32767,
-    coordinates from -32768 to 32767 (the button stays as it was). */
+    ORBKEY_INVALID_ARGUMENT for a null \p button and as
+    orbkey_x11_button_create for the bounds (the button stays as it was). */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_set_bounds(orbkey_x11_button* button,
                                                                     int x, int y, int width,
                                                                     int height);

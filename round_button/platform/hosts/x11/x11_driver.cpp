@@ -11,7 +11,11 @@
 namespace Quillon::Platform {
 namespace {
 
-unsigned Extent(std::int32_t value) { return static_cast<unsigned>(std::max(value, 1)); }
+// A control's side as a window's: X takes 1 to 32767 (a larger one would
+// end the connection).
+unsigned Extent(std::int32_t value) {
+    return static_cast<unsigned>(std::clamp(value, 1, X11Form::LargestExtent));
+}
 
 std::vector<XRectangle> ToXRectangles(const std::vector<Rectangle>& rects) {
     std::vector<XRectangle> out;
@@ -45,6 +49,7 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
       topLevel_(options.Parent == 0),
       clipToControls_(options.Parent != 0 && options.ClipToControls),
       paintOnExpose_(Switched("QUILLON_X11_PAINT_ON_EXPOSE")) {
+    CheckBounds({options.Location.X, options.Location.Y, clientSize.Width, clientSize.Height});
     connection_ = options.HostDisplay != nullptr
                       ? X11Connection::Borrow(static_cast<Display*>(options.HostDisplay))
                       : X11Connection::Open(options.Display);

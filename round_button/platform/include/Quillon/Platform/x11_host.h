@@ -90,7 +90,9 @@ class QUILLON_PLATFORM_EXPORT X11Form final : public Form {
     /// Connects to the display of \p options and makes the form's window of
     /// \p clientSize with the title \p title, not yet shown. Throws X11Error
     /// when the display cannot be opened or lacks what the host needs, or the
-    /// parent window does not exist; nothing is left open then.
+    /// parent window does not exist, and std::invalid_argument for a size or
+    /// location that no X window can have (sides 0 to LargestExtent);
+    /// nothing is left open then.
     X11Form(Size clientSize, const std::string& title, const X11FormOptions& options = {});
 
     /// The descriptor to wait for (an epoll descriptor of the form's own, not
@@ -111,8 +113,7 @@ class QUILLON_PLATFORM_EXPORT X11Form final : public Form {
 
     /// Moves the form's window to \p bounds (in its parent; a top-level
     /// form's window manager may place it elsewhere) and sizes it. Throws
-    /// std::invalid_argument for bounds that no X window can have (sides 0
-    /// to LargestExtent).
+    /// std::invalid_argument as the constructor does.
     void Bounds(Rectangle bounds);
     /// Calls \p handler with the new client size each time the form's window
     /// changes size, by Bounds or by anyone (a child form's parent program
