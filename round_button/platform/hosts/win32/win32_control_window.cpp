@@ -194,6 +194,12 @@ bool HandleControlMessage(Win32ControlLink& link, HWND hwnd, UINT message, WPARA
     switch (message) {
         case WM_PAINT: {
             const PaintScope paint(hwnd);
+            // Every paint message is a painting pass, with the system colours
+            // of the moment: InvalidateRect, RedrawWindow and the repaint a
+            // change of the scheme asks for all come here, also where the
+            // control never hears of the change (a dialog does not pass
+            // WM_SYSCOLORCHANGE on).
+            slot->dirty = true;
             // The frame is null when the control left the form while it painted.
             if (RasterSurface* frame = core.Render(*slot);
                 frame != nullptr && paint.Dc() != nullptr) {
