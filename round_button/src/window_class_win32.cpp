@@ -15,6 +15,7 @@
 
 #include "c_status.h"
 #include "hosted_key.h"
+#include "hosts/win32/win32_accessible.h"
 #include "hosts/win32/win32_adopted_window.h"
 #include "win32/utf16_win32.h"
 
@@ -36,12 +37,13 @@ struct ButtonWindow {
 };
 
 // The window's text, as a push button's, is its name for assistive
-// technology; empty leaves the name of the icon.
+// technology, without its mnemonic ("&Save" is "Save"); empty leaves the name
+// of the icon.
 std::string WindowText(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
     text.resize(
         static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return Platform::Utf16ToUtf8(text);
+    return Platform::Utf16ToUtf8(Platform::WithoutMnemonic(text));
 }
 
 // Tells the parent, as a push button does.
@@ -75,7 +77,8 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             const auto* text = reinterpret_cast<const wchar_t*>(lParam);
             std::string name;
             try {
-                name = text != nullptr ? Platform::Utf16ToUtf8(text) : std::string();
+                name = text != nullptr ? Platform::Utf16ToUtf8(Platform::WithoutMnemonic(text))
+                                       : std::string();
             } catch (const std::invalid_argument&) {
                 result = FALSE;
                 return true;

@@ -30,7 +30,9 @@
  * Screen readers find it as a push button (MSAA's ROLE_SYSTEM_PUSHBUTTON
  * through WM_GETOBJECT, which UI Automation reads through its proxy). Its
  * name is its window text, set as a push button's (CreateWindowExW,
- * WM_SETTEXT, SetWindowTextW; text that is not valid UTF-16 is refused);
+ * WM_SETTEXT, SetWindowTextW; text that is not valid UTF-16 is refused),
+ * without its mnemonic ("&Save" is named "Save", with the keyboard shortcut
+ * "Alt+S");
  * while the text is empty the name says what the icon shows: "Next",
  * "Back", "Close", "Save", "Document", "Information" for icons 0 to 5, none
  * for another. Its default action "Press" clicks it as Space does, and does
