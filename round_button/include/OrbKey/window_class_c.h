@@ -10,8 +10,11 @@
  * compiler, .NET through its hosting of native windows, script languages.
  *
  * OrbKey.dll registers the class when it is loaded, for every module of the
- * process; orbkey_register_window_class does it for programs that need to be
- * sure of it. A program makes a button as it makes a push button:
+ * process. A program that names the class only in dialog resource templates
+ * (CONTROL "&Save", id, "OrbKey", WS_TABSTOP, ...) calls
+ * orbkey_register_window_class once before it makes such a dialog: the call
+ * loads OrbKey.dll, without which DialogBox fails. A program makes a button
+ * in code as it makes a push button:
  *
  *     CreateWindowExW(0, ORBKEY_WINDOW_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
  *                     x, y, width, height, parent, (HMENU)id, instance, NULL);
@@ -52,7 +55,8 @@ extern "C" {
 
 /**
  * Registers the window class "OrbKey" for the process unless it is
- * registered. Gives ORBKEY_OK, or ORBKEY_WINDOW_SYSTEM_FAILED when the
+ * registered; the call a program makes before its first dialog from a
+ * resource template that names the class (examples/orbkey/resource_dialog.c). Gives ORBKEY_OK, or ORBKEY_WINDOW_SYSTEM_FAILED when the
  * system refuses (orbkey_thread_error says why).
  */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_register_window_class(void);
