@@ -80,9 +80,28 @@ Win32AdoptedWindow::Win32AdoptedWindow(HWND hwnd, Control& control) : hwnd_(hwnd
 
 Win32AdoptedWindow::~Win32AdoptedWindow() = default;
 
+
 bool Win32AdoptedWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = 0;
     switch (message) {
+        case WM_GETDLGCODE:
+            // A push button's answer, so that the dialog manager moves its
+            // default-button emphasis here while the button has the focus.
+            result = ButtonDialogCode(lParam) |
+                     ((GetWindowLongPtrW(hwnd_, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON
+                          ? DLGC_DEFPUSHBUTTON
+                          : DLGC_UNDEFPUSHBUTTON);
+            return true;
+        case BM_SETSTYLE: {
+            // The dialog manager makes it the default button or takes that
+            // back, as it does with push buttons.
+            const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+            SetWindowLongPtrW(hwnd_, GWL_STYLE,
+                              (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) |
+                                  static_cast<LONG_PTR>(wParam & BS_TYPEMASK));
+            if (LOWORD(lParam) != FALSE) link_.control->Invalidate();
+            return true;
+        }
         case WM_SIZE:
             // The region is rebuilt for the new size by the control.
             link_.control->Size({LOWORD(lParam), HIWORD(lParam)});
