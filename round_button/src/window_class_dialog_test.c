@@ -1,7 +1,8 @@
 /* A dialog of a plain C program with a round button of the window class
    "OrbKey" beside a default push button and an edit field, on a private
    display: the dialog manager moves the default-button emphasis to the
-   focused round button and back.
+   focused round button and back, and WM_PRINTCLIENT paints the button into
+   a caller's DC.
 
    Prints "ok WHAT" for each check that holds and "FAILED WHAT: DETAIL" for
    each that does not; the exit status is 1 when any failed. */
@@ -93,6 +94,40 @@ static void check_default_button(HWND dialog) {
           (long)kind_of(key), (long)kind_of(ok));
 }
 
+static void check_print_client(HWND dialog) {
+    const HWND key = GetDlgItem(dialog, kKey);
+    BITMAPINFO info;
+    void* bits = NULL;
+    HDC dc = CreateCompatibleDC(NULL);
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    COLORREF corner, ring, magenta = RGB(255, 0, 255);
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kSize;
+    info.bmiHeader.biHeight = -kSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    old = SelectObject(dc, bitmap);
+    {
+        RECT all = {0, 0, kSize, kSize};
+        HBRUSH fill = CreateSolidBrush(magenta);
+        FillRect(dc, &all, fill);
+        DeleteObject(fill);
+    }
+    SendMessageW(key, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT);
+    ring = GetPixel(dc, 4, kSize / 2);
+    corner = GetPixel(dc, 0, 0);
+    check(ring == dark, "WM_PRINTCLIENT paints the button into the caller's DC",
+          "the ring is %06lx, not %06lx", (unsigned long)ring, (unsigned long)dark);
+    (void)corner;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 int main(void) {
     static struct {
         DLGTEMPLATE dialog;
@@ -117,6 +152,7 @@ int main(void) {
     }
     pump(dialog, 200);
     check_default_button(dialog);
+    check_print_client(dialog);
     DestroyWindow(dialog);
     DeleteObject(dialog_brush);
     printf("%s\n", failures == 0 ? "all ok" : "some FAILED");

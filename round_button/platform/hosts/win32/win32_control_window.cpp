@@ -207,6 +207,17 @@ bool HandleControlMessage(Win32ControlLink& link, HWND hwnd, UINT message, WPARA
             }
             return true;
         }
+        case WM_PRINTCLIENT: {
+            // Into the caller's DC (PrintWindow, AnimateWindow, a composited
+            // parent), with a painting pass of its own; the window region
+            // does not clip there.
+            slot->dirty = true;
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            if (RasterSurface* frame = core.Render(*slot); frame != nullptr && dc != nullptr) {
+                PresentFrame(dc, *frame);
+            }
+            return true;
+        }
         case WM_ERASEBKGND:
             result = 1;  // the paint fills the background itself
             return true;
