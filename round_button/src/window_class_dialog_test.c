@@ -1,8 +1,9 @@
 /* A dialog of a plain C program with a round button of the window class
    "OrbKey" beside a default push button and an edit field, on a private
    display: the dialog manager moves the default-button emphasis to the
-   focused round button and back, and WM_PRINTCLIENT paints the button into
-   a caller's DC.
+   focused round button and back, WM_PRINTCLIENT paints the button into a
+   caller's DC, and the colour behind its edge is the one the dialog gives
+   for buttons (WM_CTLCOLORBTN).
 
    Prints "ok WHAT" for each check that holds and "FAILED WHAT: DETAIL" for
    each that does not; the exit status is 1 when any failed. */
@@ -122,7 +123,8 @@ static void check_print_client(HWND dialog) {
     corner = GetPixel(dc, 0, 0);
     check(ring == dark, "WM_PRINTCLIENT paints the button into the caller's DC",
           "the ring is %06lx, not %06lx", (unsigned long)ring, (unsigned long)dark);
-    (void)corner;
+    check(corner == kDialogColour, "the colour behind its edge is the dialog's (WM_CTLCOLORBTN)",
+          "%06lx", (unsigned long)corner);
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);

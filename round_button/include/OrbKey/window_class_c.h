@@ -22,11 +22,16 @@
  * Like a push button it tells its parent WM_COMMAND with BN_CLICKED and its
  * id for every click (mouse, Enter, Space, BM_CLICK), and its window region
  * clips it to its ellipse, rebuilt at every WM_SIZE: outside the ellipse
- * the parent shows and takes the pointer. It answers WM_GETDLGCODE so that
- * IsDialogMessage moves the focus to and from it with Tab and hands it
- * Enter and Space; it follows EnableWindow (WM_ENABLE) and the keyboard
- * focus, and repaints in the new system colours on WM_SYSCOLORCHANGE (which
- * a top-level window passes on to its children) and WM_THEMECHANGED. Its
+ * the parent shows and takes the pointer. It answers WM_GETDLGCODE as a push
+ * button (DLGC_BUTTON with DLGC_UNDEFPUSHBUTTON, or DLGC_DEFPUSHBUTTON while
+ * BM_SETSTYLE has made it the default) so that IsDialogMessage moves the
+ * focus to and from it with Tab and hands it Enter and Space, and the dialog
+ * manager moves the default-button emphasis to it while it has the focus;
+ * it follows EnableWindow (WM_ENABLE) and the keyboard focus. Every paint
+ * (WM_PAINT, WM_PRINTCLIENT into the DC given) draws with the system
+ * colours of the moment, over the colour that the parent gives for buttons
+ * (WM_CTLCOLORBTN with a solid brush; ButtonFace otherwise), which shows
+ * where the anti-aliased edge covers a pixel in part. Its
  * properties are set and read with the ORBKEYM_* messages of
  * round_button_c.h.
  *
