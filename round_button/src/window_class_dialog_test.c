@@ -9,32 +9,16 @@
    each that does not; the exit status is 1 when any failed. */
 #include <windows.h>
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "OrbKey/window_class_c.h"
+#include "check_report.h"
 
 enum { kKey = 101, kEdit = 102, kSize = 48 };
 
 static const COLORREF kDialogColour = RGB(0x20, 0x80, 0x40);
 static HBRUSH dialog_brush;
-static int failures;
-
-static void check(int holds, const char* what, const char* detail, ...) {
-    if (holds) {
-        printf("ok %s\n", what);
-    } else {
-        va_list args;
-        printf("FAILED %s: ", what);
-        va_start(args, detail);
-        vprintf(detail, args);
-        va_end(args);
-        printf("\n");
-        ++failures;
-    }
-    fflush(stdout);
-}
 
 static void pump(HWND dialog, int ms) {
     MSG message;
@@ -157,6 +141,5 @@ int main(void) {
     check_print_client(dialog);
     DestroyWindow(dialog);
     DeleteObject(dialog_brush);
-    printf("%s\n", failures == 0 ? "all ok" : "some FAILED");
-    return failures == 0 ? 0 : 1;
+    return check_summary();
 }

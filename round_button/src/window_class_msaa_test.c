@@ -12,11 +12,11 @@
 /* after windows.h */
 #include <oleacc.h>
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "OrbKey/window_class_c.h"
+#include "check_report.h"
 
 /* IID_IAccessible, defined here: the symbol of mingw-w64's import library of
    oleacc resolves to a thunk's bytes, not to the GUID. */
@@ -26,7 +26,6 @@ DEFINE_GUID(accessible_iid, 0x618736e0, 0x3c3d, 0x11cf, 0x81, 0x0c, 0x00, 0xaa, 
 
 enum { kSave = 101, kPrint = 102, kPlain = 103, kGone = 104, kSize = 48 };
 
-static int failures;
 static int clicks[8]; /* BN_CLICKED by id - kSave */
 
 /* What the hook heard: the events of the buttons' client objects. */
@@ -38,21 +37,6 @@ static int heard_count;
 /* What a screen reader reads of the object a focus event names. */
 static LONG focus_role;
 static wchar_t focus_name[64];
-
-static void check(int holds, const char* what, const char* detail, ...) {
-    if (holds) {
-        printf("ok %s\n", what);
-    } else {
-        va_list args;
-        printf("FAILED %s: ", what);
-        va_start(args, detail);
-        vprintf(detail, args);
-        va_end(args);
-        printf("\n");
-        ++failures;
-    }
-    fflush(stdout);
-}
 
 /* Handles the messages that have come, for about ms milliseconds. */
 static void pump(int ms) {
@@ -381,6 +365,5 @@ int main(void) {
     UnhookWinEvent(events);
     DestroyWindow(host);
     CoUninitialize();
-    printf("%s\n", failures == 0 ? "all ok" : "some FAILED");
-    return failures == 0 ? 0 : 1;
+    return check_summary();
 }
