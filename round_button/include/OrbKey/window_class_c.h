@@ -61,8 +61,10 @@ extern "C" {
 /**
  * Registers the window class "OrbKey" for the process unless it is
  * registered; the call a program makes before its first dialog from a
- * resource template that names the class (examples/orbkey/resource_dialog.c). Gives ORBKEY_OK, or ORBKEY_WINDOW_SYSTEM_FAILED when the
- * system refuses (orbkey_thread_error says why).
+ * resource template that names the class
+ * (examples/orbkey/resource_dialog.c). Gives ORBKEY_OK, or
+ * ORBKEY_WINDOW_SYSTEM_FAILED when the system refuses (orbkey_thread_error
+ * says why).
  */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_register_window_class(void);
 

@@ -73,9 +73,9 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* disp
  * which then only writes requests out. Gives ORBKEY_INVALID_ARGUMENT for a
  * null \p x_display, otherwise as orbkey_x11_button_create.
  */
-ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create_on_connection(
-    void* x_display, unsigned long parent, int x, int y, int width, int height, int id,
-    orbkey_x11_button** button);
+ORBKEY_C_API orbkey_status ORBKEY_CALL
+orbkey_x11_button_create_on_connection(void* x_display, unsigned long parent, int x, int y,
+                                       int width, int height, int id, orbkey_x11_button** button);
 
 /** Takes \p x_event (an Xlib `XEvent*` the host read from its connection)
     when it is for a window of a button made on that connection: 1, and the
@@ -84,9 +84,10 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create_on_connection(
 ORBKEY_C_API int ORBKEY_CALL orbkey_x11_take_event(const void* x_event);
 
 /** Destroys the button and its window, and closes the shared connection
-    with the last button on it; null does nothing. It may be called from the button's own click handler: the
-    button then goes as orbkey_x11_button_do_events returns, and its
-    handler is not called again. */
+    with the last button on it; null does nothing. It may be called from
+    the button's own click handler: the button then goes as
+    orbkey_x11_button_do_events returns, and its handler is not called
+    again. */
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_free(orbkey_x11_button* button);
 
 /** The X window of the button, a child of its parent (0 once the connection
