@@ -2,8 +2,9 @@
    "OrbKey" beside a default push button and an edit field, on a private
    display: the dialog manager moves the default-button emphasis to the
    focused round button and back, WM_PRINTCLIENT paints the button into a
-   caller's DC, and the colour behind its edge is the one the dialog gives
-   for buttons (WM_CTLCOLORBTN).
+   caller's DC, the colour behind its edge is the one the dialog gives for
+   buttons (WM_CTLCOLORBTN), and its focus ring follows the keyboard cues
+   (WM_UPDATEUISTATE).
 
    Prints "ok WHAT" for each check that holds and "FAILED WHAT: DETAIL" for
    each that does not; the exit status is 1 when any failed. */
@@ -79,15 +80,16 @@ static void check_default_button(HWND dialog) {
           (long)kind_of(key), (long)kind_of(ok));
 }
 
-static void check_print_client(HWND dialog) {
-    const HWND key = GetDlgItem(dialog, kKey);
+/* Paints the button into a memory DC of its size, filled with magenta
+   first, through WM_PRINTCLIENT; copies the pixels to out. */
+static void print_button(HWND key, DWORD* out) {
     BITMAPINFO info;
     void* bits = NULL;
     HDC dc = CreateCompatibleDC(NULL);
     HBITMAP bitmap;
     HGDIOBJ old;
-    COLORREF corner, ring, magenta = RGB(255, 0, 255);
-    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    RECT all = {0, 0, kSize, kSize};
+    HBRUSH fill = CreateSolidBrush(RGB(255, 0, 255));
     memset(&info, 0, sizeof info);
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = kSize;
@@ -96,22 +98,54 @@ static void check_print_client(HWND dialog) {
     info.bmiHeader.biBitCount = 32;
     bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
     old = SelectObject(dc, bitmap);
-    {
-        RECT all = {0, 0, kSize, kSize};
-        HBRUSH fill = CreateSolidBrush(magenta);
-        FillRect(dc, &all, fill);
-        DeleteObject(fill);
-    }
+    FillRect(dc, &all, fill);
+    DeleteObject(fill);
     SendMessageW(key, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT);
-    ring = GetPixel(dc, 4, kSize / 2);
-    corner = GetPixel(dc, 0, 0);
+    GdiFlush();
+    memcpy(out, bits, sizeof(DWORD) * kSize * kSize);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+/* 0xRRGGBB of a printed pixel. */
+static COLORREF printed(const DWORD* pixels, int x, int y) {
+    const DWORD p = pixels[y * kSize + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+static void check_print_client(HWND dialog) {
+    static DWORD pixels[kSize * kSize];
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    COLORREF ring, corner;
+    print_button(GetDlgItem(dialog, kKey), pixels);
+    ring = printed(pixels, 4, kSize / 2);
+    corner = printed(pixels, 0, 0);
     check(ring == dark, "WM_PRINTCLIENT paints the button into the caller's DC",
           "the ring is %06lx, not %06lx", (unsigned long)ring, (unsigned long)dark);
     check(corner == kDialogColour, "the colour behind its edge is the dialog's (WM_CTLCOLORBTN)",
           "%06lx", (unsigned long)corner);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+}
+
+/* The focus ring is the focus cue: hidden while the window's keyboard cues
+   are (WM_UPDATEUISTATE), as a push button's focus rectangle. */
+static void check_focus_cue(HWND dialog) {
+    static DWORD plain[kSize * kSize], hidden[kSize * kSize], shown[kSize * kSize];
+    const HWND key = GetDlgItem(dialog, kKey);
+    const size_t size = sizeof plain;
+    SendMessageW(dialog, WM_NEXTDLGCTL, (WPARAM)key, TRUE);
+    pump(dialog, 50);
+    print_button(key, plain);
+    SendMessageW(key, ORBKEYM_SETFOCUSRING, 1, 0);
+    SendMessageW(key, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    print_button(key, hidden);
+    SendMessageW(key, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    print_button(key, shown);
+    check(memcmp(hidden, plain, size) == 0, "with the keyboard cues hidden no focus ring shows",
+          "the frames differ");
+    check(memcmp(shown, plain, size) != 0, "with the cues shown the focus ring does", "no ring");
+    check(SendMessageW(key, ORBKEYM_GETFOCUSRING, 0, 0) == 1, "and the property stays set",
+          "the property changed");
 }
 
 int main(void) {
@@ -139,6 +173,7 @@ int main(void) {
     pump(dialog, 200);
     check_default_button(dialog);
     check_print_client(dialog);
+    check_focus_cue(dialog);
     DestroyWindow(dialog);
     DeleteObject(dialog_brush);
     return check_summary();

@@ -34,6 +34,10 @@ struct ButtonWindow {
     std::unique_ptr<Platform::Win32AdoptedWindow> window;  // from WM_CREATE on
     int depth = 0;
     bool destroyed = false;
+    // The window's keyboard cues are hidden (a dialog used with the mouse
+    // only): as a push button's focus rectangle, the focus ring then does
+    // not show.
+    bool focusCueHidden = false;
 };
 
 // The window's text, as a push button's, is its name for assistive
@@ -53,6 +57,26 @@ void NotifyClick(HWND hwnd) {
                  reinterpret_cast<LPARAM>(hwnd));
 }
 
+// The system's keyboard-cue state of the window: whether the focus cue is
+// hidden.
+bool SystemHidesFocusCue(HWND hwnd) {
+    return (SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+}
+
+// The focus cue after WM_UPDATEUISTATE (action, flags), which a dialog
+// sends its controls when its cues change.
+bool FocusCueHiddenAfter(HWND hwnd, WORD action, WORD flags, bool hidden) {
+    if ((flags & UISF_HIDEFOCUS) == 0) return hidden;
+    switch (action) {
+        case UIS_SET:
+            return true;
+        case UIS_CLEAR:
+            return false;
+        default:
+            return SystemHidesFocusCue(hwnd);
+    }
+}
+
 bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lParam,
                    LRESULT& result) {
     result = 0;
@@ -63,6 +87,7 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             } catch (const std::invalid_argument&) {
                 // Text that is not UTF-16 names nothing: the icon's name stays.
             }
+            self.focusCueHidden = SystemHidesFocusCue(self.hwnd);
             self.window = std::make_unique<Platform::Win32AdoptedWindow>(self.hwnd, self.key);
             self.key.Click.Add([hwnd = self.hwnd](Platform::Control&, const Platform::EventArgs&) {
                 NotifyClick(hwnd);
@@ -87,6 +112,30 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             if (result != FALSE) self.key.AccessibleName(std::move(name));
             return true;
         }
+        case WM_UPDATEUISTATE: {
+            result = DefWindowProcW(self.hwnd, message, wParam, lParam);
+            const bool hidden =
+                FocusCueHiddenAfter(self.hwnd, LOWORD(wParam), HIWORD(wParam), self.focusCueHidden);
+            if (hidden != self.focusCueHidden) {
+                self.focusCueHidden = hidden;
+                self.key.Invalidate();
+            }
+            return true;
+        }
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+            if (self.window && self.key.DrawFocuse() && self.focusCueHidden) {
+                // The focus ring is the focus cue: this pass goes without it.
+                // The property only stores its flag, so the ring comes back
+                // with the cue.
+                struct RingBack {
+                    HostedKey& key;
+                    ~RingBack() { key.DrawFocuse(true); }
+                } ringBack{self.key};
+                self.key.DrawFocuse(false);
+                return self.window->Handle(message, wParam, lParam, result);
+            }
+            break;
         default:
             break;
     }
