@@ -138,10 +138,9 @@ int X11Driver::DoEvents() {
         // After a round trip every event the server has sent by now is
         // queued. On a borrowed connection the program reads them and
         // hands them in: the requests are only written out.
-        if (lost_) {
-        } else if (connection_->Owned()) {
+        if (!lost_ && connection_->Owned()) {
             XSync(display_, False);
-        } else {
+        } else if (!lost_) {
             Push();
         }
         ThrowIfLost();
