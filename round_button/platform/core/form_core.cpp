@@ -4,8 +4,7 @@
 
 #include <stdexcept>
 
-#include "Quillon/Platform/graphics.h"
-#include "Quillon/Platform/pen.h"
+#include "core/control_frame.h"
 #include "core/form_driver.h"
 
 namespace Quillon::Platform {
@@ -249,24 +248,8 @@ void FormCore::Paint(FormSlot& slot) {
     // A new surface each time: every paint starts from the drawing defaults.
     auto surface = RasterSurface::Create(size.Width, size.Height);
     ++slot.paints;
-    if (!control.GetStyle(ControlStyles::Opaque)) PaintBackground(*surface, slot);
-    ControlDispatch::Paint(control, PaintEventArgs(surface->Graphics(), control.ClientRectangle()));
+    PaintControlFrame(control, *surface, slot.spans ? &*slot.spans : nullptr, back_);
     if (SlotOf(control) == &slot) slot.frame = std::move(surface);
-}
-
-// The control's colour where the window region covers whole pixels, the
-// form's colour on the region's edge, where the control's anti-aliased
-// drawing covers the pixels only in part.
-void FormCore::PaintBackground(RasterSurface& surface, const FormSlot& slot) const {
-    const Control& control = *slot.control;
-    surface.Clear(Color::FromArgb(back_.ToArgb() | 0xFF000000u));
-    Graphics& graphics = surface.Graphics();
-    const SolidBrush brush(control.BackColor());
-    if (!slot.spans) {
-        graphics.FillRectangle(brush, control.ClientRectangle());
-        return;
-    }
-    for (const Rectangle& r : slot.spans->Interior) graphics.FillRectangle(brush, r);
 }
 
 }  // namespace Quillon::Platform
