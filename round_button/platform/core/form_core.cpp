@@ -245,8 +245,14 @@ void FormCore::Paint(FormSlot& slot) {
         slot.frame.reset();
         return;
     }
-    // A new surface each time: every paint starts from the drawing defaults.
-    auto surface = RasterSurface::Create(size.Width, size.Height);
+    // The last frame's surface again where the paint covers every pixel of
+    // it (a control that is not opaque); out of the slot while the control
+    // paints, which may take the control off the form.
+    std::unique_ptr<RasterSurface> surface = std::move(slot.frame);
+    if (!surface || surface->Width() != size.Width || surface->Height() != size.Height ||
+        control.GetStyle(ControlStyles::Opaque)) {
+        surface = RasterSurface::Create(size.Width, size.Height);
+    }
     ++slot.paints;
     PaintControlFrame(control, *surface, slot.spans ? &*slot.spans : nullptr, back_);
     if (SlotOf(control) == &slot) slot.frame = std::move(surface);
