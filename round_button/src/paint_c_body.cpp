@@ -1,0 +1,145 @@
+// The painting of orbkey_paint: a button set up through its property
+// messages, painted as a headless form paints it, and its image written into
+// the caller's rows through the pixel spans of its window region.
+//
+// A host repaints the same button again and again: each thread keeps its
+// button, and for the sizes it painted last the surface and the spans.
+#include "paint_c_body.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Quillon/Platform/control_host.h"
+#include "Quillon/Platform/raster_surface.h"
+#include "core/control_frame.h"
+#include "core/masked_rows.h"
+#include "core/region_spans.h"
+#include "hosted_key.h"
+
+namespace Quillon {
+namespace {
+
+using Platform::Color;
+using Platform::RasterSurface;
+using Platform::RegionSpans;
+using Platform::Size;
+
+// What a thread keeps: a few sizes, and no more pixels than these in all
+// (16 MiB of surfaces).
+constexpr std::size_t kKeptSizes = 4;
+constexpr std::int64_t kKeptPixels = std::int64_t{1} << 22;
+
+std::int64_t PixelsOf(Size size) { return std::int64_t{size.Width} * size.Height; }
+
+// Sets a property through its message, as a button in a host's window gets it.
+void Send(HostedKey& key, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    std::intptr_t result = 0;
+    if (!AnswerPropertyMessage(key, message, wParam, lParam, result) || result != 1) {
+        throw std::logic_error("the property message " + std::to_string(message) +
+                               " was not taken");
+    }
+}
+
+// Gives key every property and state of p, so that it paints as a new button
+// on a form set up with p does: size, icon, icon width, focus, pointer, keys,
+// enabling, focus ring, colours. A form moves the focus away from a button
+// that it disables.
+void SetUp(HostedKey& key, const orbkey_properties& p) {
+    key.Size({p.width, p.height});
+    Send(key, ORBKEYM_SETICONNUMBER, static_cast<std::uintptr_t>(p.icon_number), 0);
+    float iconWidth = p.icon_width;
+    Send(key, ORBKEYM_SETICONWIDTH, 0, reinterpret_cast<std::intptr_t>(&iconWidth));
+    Platform::ControlDispatch::SetFocused(key, p.focused != 0 && p.enabled != 0);
+    Send(key, ORBKEYM_SETSTATE, ORBKEY_STATE_MOUSE, p.mouse_state);
+    Send(key, ORBKEYM_SETSTATE, ORBKEY_STATE_KEY, p.key_state);
+    key.Enabled(p.enabled != 0);
+    Send(key, ORBKEYM_SETFOCUSRING, p.focus_ring != 0 ? 1 : 0, 0);
+    for (std::uintptr_t i = 0; i < ORBKEY_COLOR_COUNT; ++i) {
+        const orbkey_color& color = p.colors[i];
+        if (color.system == ORBKEY_SYSCOLOR_NONE) {
+            Send(key, ORBKEYM_SETCOLOR, i, static_cast<std::intptr_t>(color.argb));
+        } else {
+            Send(key, ORBKEYM_SETSYSCOLOR, i, color.system);
+        }
+    }
+}
+
+// A surface of one size and the button's region at that size.
+struct Frame {
+    Size size;
+    std::optional<RegionSpans> spans;
+    std::unique_ptr<RasterSurface> surface;
+};
+
+class Painter {
+  public:
+    void Paint(const orbkey_properties& p, void* pixels, std::size_t stride) {
+        SetUp(key_, p);
+        const Size size = key_.Size();
+        // The rows are written only as far as the checked size reaches.
+        if (size.Width != p.width || size.Height != p.height) {
+            throw std::logic_error("the button was set up at another size");
+        }
+        Frame frame = Take(size);
+        const RegionSpans* spans = frame.spans ? &*frame.spans : nullptr;
+        // Under the button the colour of a new form.
+        Platform::PaintControlFrame(key_, *frame.surface, spans,
+                                    Color::FromKnownColor(Platform::KnownColor::Control));
+        const Platform::Rectangle all{0, 0, size.Width, size.Height};
+        Platform::CopyMaskedRows(*frame.surface,
+                                 spans != nullptr
+                                     ? std::span<const Platform::Rectangle>(spans->Pixels)
+                                     : std::span(&all, 1),
+                                 pixels, stride);
+        Keep(std::move(frame));
+    }
+
+  private:
+    // The kept frame of size, or a new one.
+    Frame Take(Size size) {
+        for (auto it = frames_.begin(); it != frames_.end(); ++it) {
+            if (it->size == size) {
+                Frame found = std::move(*it);
+                frames_.erase(it);
+                return found;
+            }
+        }
+        Frame made;
+        made.size = size;
+        if (const Platform::Region* region = key_.Region(); region != nullptr) {
+            made.spans = Platform::ComputeRegionSpans(*region, size);
+        }
+        made.surface = RasterSurface::Create(size.Width, size.Height);
+        return made;
+    }
+
+    // Keeps frame first, dropping the frames used longest ago beyond the limits.
+    void Keep(Frame frame) {
+        if (PixelsOf(frame.size) > kKeptPixels) return;
+        frames_.insert(frames_.begin(), std::move(frame));
+        std::int64_t kept = 0;
+        std::size_t count = 0;
+        while (count < frames_.size() && count < kKeptSizes &&
+               kept + PixelsOf(frames_[count].size) <= kKeptPixels) {
+            kept += PixelsOf(frames_[count].size);
+            ++count;
+        }
+        frames_.resize(count);
+    }
+
+    HostedKey key_;
+    std::vector<Frame> frames_;  // the most recently used first
+};
+
+}  // namespace
+
+void PaintButtonInto(const orbkey_properties& p, void* pixels, std::size_t stride) {
+    thread_local Painter painter;
+    painter.Paint(p, pixels, stride);
+}
+
+}  // namespace Quillon
