@@ -109,7 +109,9 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint(const orbkey_properties* pro
             if (std::string problem = Problem(p, stride, size); !problem.empty()) {
                 throw std::invalid_argument(problem);
             }
-            PaintButtonInto(p, pixels, stride);
+            // Under the button the colour of a new form.
+            PaintButtonInto(p, Platform::Color::FromKnownColor(Platform::KnownColor::Control),
+                            pixels, stride);
         },
         ORBKEY_INTERNAL);
 }

@@ -77,7 +77,7 @@ struct Frame {
 
 class Painter {
   public:
-    void Paint(const orbkey_properties& p, void* pixels, std::size_t stride) {
+    void Paint(const orbkey_properties& p, Color formBack, void* pixels, std::size_t stride) {
         SetUp(key_, p);
         const Size size = key_.Size();
         // The rows are written only as far as the checked size reaches.
@@ -86,9 +86,7 @@ class Painter {
         }
         Frame frame = Take(size);
         const RegionSpans* spans = frame.spans ? &*frame.spans : nullptr;
-        // Under the button the colour of a new form.
-        Platform::PaintControlFrame(key_, *frame.surface, spans,
-                                    Color::FromKnownColor(Platform::KnownColor::Control));
+        Platform::PaintControlFrame(key_, *frame.surface, spans, formBack);
         const Platform::Rectangle all{0, 0, size.Width, size.Height};
         Platform::CopyMaskedRows(*frame.surface,
                                  spans != nullptr
@@ -137,9 +135,9 @@ class Painter {
 
 }  // namespace
 
-void PaintButtonInto(const orbkey_properties& p, void* pixels, std::size_t stride) {
+void PaintButtonInto(const orbkey_properties& p, Color formBack, void* pixels, std::size_t stride) {
     thread_local Painter painter;
-    painter.Paint(p, pixels, stride);
+    painter.Paint(p, formBack, pixels, stride);
 }
 
 }  // namespace Quillon
