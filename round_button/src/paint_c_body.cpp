@@ -2,12 +2,14 @@
 // messages, painted as a headless form paints it, and its image written into
 // the caller's rows through the pixel spans of its window region.
 //
-// A host repaints the same button again and again: each thread keeps its
-// button, and for the sizes it painted last the surface and the spans.
+// A host repaints the same button again and again: a finished call leaves its
+// painter (a button, and for the sizes it painted last a surface and the
+// region's spans) for the next call, of whichever thread.
 #include "paint_c_body.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,10 +30,11 @@ using Platform::RasterSurface;
 using Platform::RegionSpans;
 using Platform::Size;
 
-// What a thread keeps: a few sizes, and no more pixels than these in all
-// (16 MiB of surfaces).
+// What a painter keeps: a few sizes, and no more pixels than these in all
+// (8 MiB of surfaces); and the painters kept for the next calls.
 constexpr std::size_t kKeptSizes = 4;
-constexpr std::int64_t kKeptPixels = std::int64_t{1} << 22;
+constexpr std::int64_t kKeptPixels = std::int64_t{1} << 21;
+constexpr std::size_t kKeptPainters = 2;
 
 std::int64_t PixelsOf(Size size) { return std::int64_t{size.Width} * size.Height; }
 
@@ -133,11 +136,50 @@ class Painter {
     std::vector<Frame> frames_;  // the most recently used first
 };
 
+// The painters of finished calls. Not one per thread: thread_local objects
+// with destructors corrupted the heap at thread exit in the DLL that
+// mingw-w64 builds.
+class PainterPool {
+  public:
+    PainterPool() { idle_.reserve(kKeptPainters); }
+
+    std::unique_ptr<Painter> Take() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!idle_.empty()) {
+                std::unique_ptr<Painter> painter = std::move(idle_.back());
+                idle_.pop_back();
+                return painter;
+            }
+        }
+        return std::make_unique<Painter>();
+    }
+
+    // Keeps painter unless enough are kept; one not kept goes after the lock.
+    void Give(std::unique_ptr<Painter> painter) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (idle_.size() < kKeptPainters) idle_.push_back(std::move(painter));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Painter>> idle_;
+};
+
+// Made once and never destroyed: the kept surfaces go with the process, not
+// with the library's static objects at its exit.
+PainterPool& Pool() {
+    static auto* const pool = new PainterPool;
+    return *pool;
+}
+
 }  // namespace
 
 void PaintButtonInto(const orbkey_properties& p, Color formBack, void* pixels, std::size_t stride) {
-    thread_local Painter painter;
-    painter.Paint(p, formBack, pixels, stride);
+    std::unique_ptr<Painter> painter = Pool().Take();
+    // A call that fails drops its painter.
+    painter->Paint(p, formBack, pixels, stride);
+    Pool().Give(std::move(painter));
 }
 
 }  // namespace Quillon
