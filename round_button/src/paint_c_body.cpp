@@ -3,10 +3,11 @@
 // the caller's rows through the pixel spans of its window region.
 //
 // A host repaints the same button again and again: a finished call leaves its
-// painter (a button, and for the sizes it painted last a surface and the
-// region's spans) for the next call, of whichever thread.
+// painter (a button, memory for its pixels, and for the sizes it painted last
+// a surface and the region's spans) for the next call, of whichever thread.
 #include "paint_c_body.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "core/control_frame.h"
 #include "core/masked_rows.h"
 #include "core/region_spans.h"
+#include "core/surface_on.h"
 #include "hosted_key.h"
 
 namespace Quillon {
@@ -30,8 +32,9 @@ using Platform::RasterSurface;
 using Platform::RegionSpans;
 using Platform::Size;
 
-// What a painter keeps: a few sizes, and no more pixels than these in all
-// (8 MiB of surfaces); and the painters kept for the next calls.
+// What a painter keeps: the surfaces and the region's spans of a few sizes,
+// the surfaces sharing memory for the pixels of one button of up to 8 MiB;
+// and the painters kept for the next calls.
 constexpr std::size_t kKeptSizes = 4;
 constexpr std::int64_t kKeptPixels = std::int64_t{1} << 21;
 constexpr std::size_t kKeptPainters = 2;
@@ -71,7 +74,8 @@ void SetUp(HostedKey& key, const orbkey_properties& p) {
     }
 }
 
-// A surface of one size and the button's region at that size.
+// A surface of one size, on the painter's memory where the size fits in it,
+// and the button's region at that size.
 struct Frame {
     Size size;
     std::optional<RegionSpans> spans;
@@ -102,38 +106,46 @@ class Painter {
   private:
     // The kept frame of size, or a new one.
     Frame Take(Size size) {
-        for (auto it = frames_.begin(); it != frames_.end(); ++it) {
-            if (it->size == size) {
-                Frame found = std::move(*it);
-                frames_.erase(it);
-                return found;
+        Frame frame;
+        const auto found = std::find_if(frames_.begin(), frames_.end(),
+                                        [size](const Frame& kept) { return kept.size == size; });
+        if (found != frames_.end()) {
+            frame = std::move(*found);
+            frames_.erase(found);
+        } else {
+            frame.size = size;
+            if (const Platform::Region* region = key_.Region(); region != nullptr) {
+                frame.spans = Platform::ComputeRegionSpans(*region, size);
             }
         }
-        Frame made;
-        made.size = size;
-        if (const Platform::Region* region = key_.Region(); region != nullptr) {
-            made.spans = Platform::ComputeRegionSpans(*region, size);
-        }
-        made.surface = RasterSurface::Create(size.Width, size.Height);
-        return made;
+        if (!frame.surface) frame.surface = SurfaceFor(size);
+        return frame;
     }
 
-    // Keeps frame first, dropping the frames used longest ago beyond the limits.
+    // A surface on the kept memory, grown first when it is too small; one of
+    // its own for a button larger than a painter keeps.
+    std::unique_ptr<RasterSurface> SurfaceFor(Size size) {
+        const std::int64_t pixels = PixelsOf(size);
+        if (pixels > kKeptPixels) return RasterSurface::Create(size.Width, size.Height);
+        if (memory_.size() < static_cast<std::size_t>(pixels)) {
+            // The kept surfaces lie on the memory that goes.
+            for (Frame& kept : frames_) kept.surface.reset();
+            memory_ = std::vector<std::uint32_t>();
+            memory_.resize(static_cast<std::size_t>(pixels));
+        }
+        return Platform::CreateRasterSurfaceOn(memory_.data(), size.Width, size.Height);
+    }
+
+    // Keeps frame first, dropping the frames used longest ago beyond the limit.
     void Keep(Frame frame) {
         if (PixelsOf(frame.size) > kKeptPixels) return;
         frames_.insert(frames_.begin(), std::move(frame));
-        std::int64_t kept = 0;
-        std::size_t count = 0;
-        while (count < frames_.size() && count < kKeptSizes &&
-               kept + PixelsOf(frames_[count].size) <= kKeptPixels) {
-            kept += PixelsOf(frames_[count].size);
-            ++count;
-        }
-        frames_.resize(count);
+        if (frames_.size() > kKeptSizes) frames_.resize(kKeptSizes);
     }
 
     HostedKey key_;
-    std::vector<Frame> frames_;  // the most recently used first
+    std::vector<std::uint32_t> memory_;  // before frames_: their surfaces lie on it
+    std::vector<Frame> frames_;          // the most recently used first
 };
 
 // The painters of finished calls. Not one per thread: thread_local objects

@@ -9,6 +9,7 @@
 #include "Quillon/Platform/raster_surface.h"
 #include "cairo/cairo_graphics.h"
 #include "core/masked_rows.h"
+#include "core/surface_on.h"
 
 namespace Quillon::Platform {
 namespace {
@@ -61,10 +62,9 @@ void UnpremultiplyRun(const unsigned char* in, unsigned char* out, std::size_t c
 
 class CairoRasterSurface final : public RasterSurface {
   public:
-    CairoRasterSurface(std::int32_t width, std::int32_t height)
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-          cr_(cairo_create(surface_)),
-          graphics_(cr_) {
+    // Takes surface over, a new image surface.
+    explicit CairoRasterSurface(cairo_surface_t* surface)
+        : surface_(surface), cr_(cairo_create(surface_)), graphics_(cr_) {
         if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
             cairo_destroy(cr_);
             cairo_surface_destroy(surface_);
@@ -126,7 +126,14 @@ void CopyMaskedRows(RasterSurface& surface, std::span<const Rectangle> keep, voi
 }
 
 std::unique_ptr<RasterSurface> RasterSurface::Create(std::int32_t width, std::int32_t height) {
-    return std::make_unique<CairoRasterSurface>(width, height);
+    return std::make_unique<CairoRasterSurface>(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
+std::unique_ptr<RasterSurface> CreateRasterSurfaceOn(std::uint32_t* memory, std::int32_t width,
+                                                     std::int32_t height) {
+    return std::make_unique<CairoRasterSurface>(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(memory), CAIRO_FORMAT_ARGB32, width, height, width * 4));
 }
 
 bool WritePng(const ArgbImage& image, const std::string& path) {

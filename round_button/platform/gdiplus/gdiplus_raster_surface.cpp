@@ -8,6 +8,7 @@
 #include "Quillon/Platform/image.h"
 #include "Quillon/Platform/raster_surface.h"
 #include "core/masked_rows.h"
+#include "core/surface_on.h"
 #include "gdiplus/gdiplus_api.h"
 #include "gdiplus/gdiplus_graphics.h"
 #include "win32/utf16_win32.h"
@@ -17,11 +18,15 @@ namespace {
 
 using namespace Gdip::Api;
 
-Gdip::UniqueBitmap NewBitmap(std::int32_t width, std::int32_t height) {
+// A bitmap of its own memory, or over memory (rows width * 4 bytes apart).
+Gdip::UniqueBitmap NewBitmap(std::int32_t width, std::int32_t height,
+                             std::uint32_t* memory = nullptr) {
     Gdip::EnsureStarted();
     Gdiplus::GpBitmap* bitmap = nullptr;
-    Gdip::Check(GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap),
-                "GdipCreateBitmapFromScan0");
+    Gdip::Check(
+        GdipCreateBitmapFromScan0(width, height, memory != nullptr ? width * 4 : 0,
+                                  PixelFormat32bppARGB, reinterpret_cast<BYTE*>(memory), &bitmap),
+        "GdipCreateBitmapFromScan0");
     return Gdip::UniqueBitmap(bitmap);
 }
 
@@ -33,10 +38,10 @@ Gdip::UniqueGraphics GraphicsOn(Gdiplus::GpBitmap* bitmap) {
 
 class GdiplusRasterSurface final : public RasterSurface {
   public:
-    GdiplusRasterSurface(std::int32_t width, std::int32_t height)
+    GdiplusRasterSurface(std::int32_t width, std::int32_t height, std::uint32_t* memory = nullptr)
         : width_(width),
           height_(height),
-          bitmap_(NewBitmap(width, height)),
+          bitmap_(NewBitmap(width, height, memory)),
           native_(GraphicsOn(bitmap_.get())),
           graphics_(native_.get()) {
         Clear(Color());
@@ -114,6 +119,11 @@ void CopyMaskedRows(RasterSurface& surface, std::span<const Rectangle> keep, voi
 
 std::unique_ptr<RasterSurface> RasterSurface::Create(std::int32_t width, std::int32_t height) {
     return std::make_unique<GdiplusRasterSurface>(width, height);
+}
+
+std::unique_ptr<RasterSurface> CreateRasterSurfaceOn(std::uint32_t* memory, std::int32_t width,
+                                                     std::int32_t height) {
+    return std::make_unique<GdiplusRasterSurface>(width, height, memory);
 }
 
 bool WritePng(const ArgbImage& image, const std::string& path) {
