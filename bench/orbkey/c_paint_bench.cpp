@@ -8,8 +8,9 @@
 //     C++ control invalidated and repainted on its kept form). The straight
 //     drawing keeps its surface.
 //   - new size: every call at another size than the calls before it (16
-//     sizes in turn), so nothing of an earlier call fits; the straight
-//     drawing makes a surface for each call.
+//     sizes in turn, more than orbkey_paint keeps), as a host resizes its
+//     buttons; orbkey_paint computes the region and makes a surface on the
+//     memory it keeps, the straight drawing makes a surface for each call.
 //
 // Both sides run in every iteration, in turns, each timed on its own, and
 // the ratio counter is the paint's time over the straight drawing's; judge
