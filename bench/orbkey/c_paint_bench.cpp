@@ -26,13 +26,13 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <numbers>
 #include <vector>
 
 #include "OrbKey/round_button.h"
 #include "OrbKey/round_button_c.h"
 #include "Quillon/Platform/color.h"
 #include "Quillon/Platform/headless_host.h"
+#include "straight_cairo.h"
 
 namespace {
 
@@ -43,19 +43,8 @@ constexpr int kSizes = 16;
 
 std::uint32_t System(KnownColor color) { return Color::FromKnownColor(color).ToArgb(); }
 
-void SetArgb(cairo_t* cr, std::uint32_t argb) {
-    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                          (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
-}
-
-void Ellipse(cairo_t* cr, double x, double y, double w, double h) {
-    cairo_save(cr);
-    cairo_translate(cr, x + w / 2, y + h / 2);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-}
+using StraightCairo::Ellipse;
+using StraightCairo::SetArgb;
 
 // A coordinate of the icon: twelfths of side in single precision, times k.
 int Twelfths(int side, double k) {

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "Quillon/Platform/color.h"
 #include "Quillon/Platform/control_host.h"
 #include "Quillon/Platform/raster_surface.h"
+#include "straight_cairo.h"
 
 namespace {
 
@@ -32,19 +32,8 @@ Quillon::Platform::RasterSurface& Surface() {
     return *surface;
 }
 
-void SetArgb(cairo_t* cr, std::uint32_t argb) {
-    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                          (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
-}
-
-void Ellipse(cairo_t* cr, double x, double y, double w, double h) {
-    cairo_save(cr);
-    cairo_translate(cr, x + w / 2, y + h / 2);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-}
+using StraightCairo::Ellipse;
+using StraightCairo::SetArgb;
 
 void Polygon(cairo_t* cr, std::uint32_t argb, const std::vector<Point>& points) {
     cairo_move_to(cr, points[0].X, points[0].Y);
