@@ -21,17 +21,16 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "OrbKey/round_button.h"
 #include "OrbKey/round_button_c.h"
 #include "Quillon/Platform/color.h"
 #include "Quillon/Platform/headless_host.h"
+#include "paired_timing.h"
 #include "straight_cairo.h"
 
 namespace {
@@ -159,38 +158,10 @@ bool SamePixels(int side) {
     return true;
 }
 
-// One side of a comparison at the i-th call.
-using Side = std::function<void(int call)>;
-
-// Both sides in every iteration, in alternating order, each timed on its
-// own; ratio is a's time over b's.
-void Paired(benchmark::State& state, const Side& a, const Side& b) {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration aTime{};
-    Clock::duration bTime{};
-    bool aFirst = true;
-    int call = 0;
-    for (auto _ : state) {
-        const Side& first = aFirst ? a : b;
-        const Side& second = aFirst ? b : a;
-        const auto t0 = Clock::now();
-        first(call);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        second(call);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        aTime += aFirst ? t1 - t0 : t2 - t1;
-        bTime += aFirst ? t2 - t1 : t1 - t0;
-        aFirst = !aFirst;
-        ++call;
-    }
-    const double n = static_cast<double>(state.iterations());
-    const double aUs = std::chrono::duration<double, std::micro>(aTime).count() / n;
-    const double bUs = std::chrono::duration<double, std::micro>(bTime).count() / n;
-    state.counters["paint_us"] = aUs;
-    state.counters["straight_us"] = bUs;
-    state.counters["ratio"] = bUs > 0 ? aUs / bUs : 0;
+// The paint's time over the straight drawing's.
+template <class Paint, class Draw>
+void Paired(benchmark::State& state, Paint&& paint, Draw&& draw) {
+    PairedTiming::Paired(state, paint, draw, "paint", "straight");
 }
 
 bool Fair(benchmark::State& state, int side) {
