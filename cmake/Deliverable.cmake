@@ -17,6 +17,11 @@
 include(GenerateExportHeader)
 include(CMakePackageConfigHelpers)
 
+# The C header each library's C++ headers point a Microsoft compiler to.
+set(hostkit_c_header_Linkplan "Linkplan/linkplan_c.h")
+set(hostkit_c_header_Sysquell "Sysquell/sysquell_c.h")
+set(hostkit_c_header_OrbKey "OrbKey/round_button_c.h")
+
 function(hostkit_add_deliverable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PRIVATE_LIBS;PUBLIC_LIBS;DEPENDENCIES;HEADER_EXCLUDES"
     ${ARGN})
@@ -40,9 +45,22 @@ function(hostkit_add_deliverable name)
 
   add_library(${name} SHARED $<TARGET_OBJECTS:${objects}>)
   add_library(${name}::${name} ALIAS ${name})
+  hostkit_add_version_resource(${name})
 
   set(export_header "${CMAKE_CURRENT_BINARY_DIR}/include/${name}/export.h")
-  generate_export_header(${name} BASE_NAME ${upper} EXPORT_FILE_NAME "${export_header}")
+  # Every C++ header of the library includes export.h, no C header does: the
+  # C++ API is built for GCC and Clang (mingw-w64 on Windows), and a compiler
+  # of Microsoft's ABI is told which C header serves it instead.
+  set(c_header "${hostkit_c_header_${name}}")
+  if(c_header STREQUAL "")
+    message(FATAL_ERROR "no C header named for ${name}")
+  endif()
+  set(msvc_guard
+"#if defined(_MSC_VER)
+#error \"${name}'s C++ headers need the compiler the library was built with (GCC or Clang, mingw-w64 on Windows); with Microsoft's compiler include <${c_header}>, the C interface, instead\"
+#endif")
+  generate_export_header(${name} BASE_NAME ${upper} EXPORT_FILE_NAME "${export_header}"
+    CUSTOM_CONTENT_FROM_VARIABLE msvc_guard)
 
   set_target_properties(${name} PROPERTIES
     VERSION ${PROJECT_VERSION}

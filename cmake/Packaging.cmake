@@ -4,6 +4,8 @@
 #   lib<name>1      one per library: the shared library and its SONAME link
 #   hostkit-dev     headers, CMake packages, pkg-config files, namelinks
 #   hostkit-tools   the commands
+#   hostkit-doc     the API reference (with HOSTKIT_BUILD_DOCS)
+#   libhostkit-cil  the .NET assemblies (where mono's C# compiler is)
 # Each package's dependencies on system libraries come from dpkg-shlibdeps;
 # those between our own packages from the component dependencies below.
 # Each description's first line is the package's summary.
@@ -43,6 +45,12 @@ set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake")
 set(CPACK_COMPONENTS_ALL ${hostkit_libraries} Development Tools)
+if(HOSTKIT_BUILD_DOCS)
+  list(APPEND CPACK_COMPONENTS_ALL Documentation)
+endif()
+if(TARGET dotnet_binding)
+  list(APPEND CPACK_COMPONENTS_ALL DotNet)
+endif()
 
 # Windows: one zip laid out as a CMake prefix (bin/ with the DLLs and the
 # commands, lib/ with the import libraries and the CMake packages,
@@ -77,6 +85,7 @@ foreach(lib IN LISTS hostkit_libraries)
   set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION libs)
   set(CPACK_DEBIAN_${upper}_DESCRIPTION
     "${lib} shared library\n${hostkit_summary_${lib}}.")
+  hostkit_install_package_docs(${lib} lib${lower}${PROJECT_VERSION_MAJOR})
 endforeach()
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME hostkit-dev)
@@ -84,11 +93,31 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
   "Development files of Linkplan, Sysquell and OrbKey\nHeaders, CMake packages, pkg-config files and the library links for building hosts.")
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS ${hostkit_libraries})
+hostkit_install_package_docs(Development hostkit-dev)
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME hostkit-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION
   "Commands of the node host utility libraries\nnetcfg (network configuration of a node), sysquell (privileges, restart, shutdown),\norbkey-render (the round button painted to a PNG) and orbkey-demo (the round\nbuttons in an X11 window).")
 set(CPACK_COMPONENT_TOOLS_DEPENDS ${hostkit_libraries})
+hostkit_install_package_docs(Tools hostkit-tools)
+
+set(CPACK_DEBIAN_DOTNET_PACKAGE_NAME libhostkit-cil)
+set(CPACK_DEBIAN_DOTNET_PACKAGE_SECTION cli-mono)
+set(CPACK_DEBIAN_DOTNET_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DOTNET_PACKAGE_DEPENDS "mono-runtime")
+set(CPACK_DEBIAN_DOTNET_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_DOTNET_DESCRIPTION
+  "The .NET binding of Linkplan, Sysquell and OrbKey\nC# classes over the C interfaces, for mono: the assemblies in /usr/lib/cli/hostkit/ with their\nXML documentation and the dllmaps that name the native libraries.")
+set(CPACK_COMPONENT_DOTNET_DEPENDS ${hostkit_libraries})
+if(TARGET dotnet_binding)
+  hostkit_install_package_docs(DotNet libhostkit-cil)
+endif()
+
+set(CPACK_DEBIAN_DOCUMENTATION_PACKAGE_NAME hostkit-doc)
+set(CPACK_DEBIAN_DOCUMENTATION_PACKAGE_SECTION doc)
+set(CPACK_DEBIAN_DOCUMENTATION_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DOCUMENTATION_DESCRIPTION
+  "API reference of Linkplan, Sysquell and OrbKey\nThe HTML reference of the C++, C and C# interfaces, with the overview pages.")
 
 include(CPack)

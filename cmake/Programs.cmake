@@ -12,6 +12,7 @@
 # directly, and the run path is removed from the installed file.
 function(hostkit_install_program target)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  hostkit_add_version_resource(${target})
   if(NOT WIN32)
     set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH ON)
     set(dirs "")

@@ -21,3 +21,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# Commit subjects are checked as they are written (scripts/hooks/commit-msg).
+if git -C "$here/.." rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$here/.." config core.hooksPath scripts/hooks
+fi

@@ -1,8 +1,9 @@
-// Figures for Sysquell on Linux: enabling a privilege in a process with 1 and
-// with 50 threads, beside the old polling way in the same iterations, and a
-// restart request against a mocked login manager and against a peer that
-// never answers. Needs CAP_SYS_BOOT in the permitted set (run as root). The
-// system bus is always one of the program's own.
+// Figures for Sysquell on Linux: fnSetMandate and fnResetWindows (to a
+// mocked login manager) in a process with 1, 50 and 500 threads, each beside
+// the earlier platform that changed every thread by signal, in the same
+// iterations; and a restart request against a peer that never answers.
+// Needs CAP_SYS_BOOT in the permitted set (run as root). The system bus is
+// always one of the program's own.
 
 #include <benchmark/benchmark.h>
 #include <linux/capability.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,7 +19,8 @@
 #include <vector>
 
 #include "Sysquell/shutdown_control.h"
-#include "polling_baseline.h"
+#include "all_threads/all_threads_platform.h"
+#include "privilege_steps.h"
 #include "testing/stand_in_login_manager.h"
 #include "testing/thread_capabilities.h"
 
@@ -25,9 +28,11 @@ namespace {
 
 using ClrUtil::Sysquell;
 namespace t = ClrUtil::testing;
+using Clock = std::chrono::steady_clock;
 
 // Idle threads that drop CAP_SYS_BOOT from their effective set on request,
-// so that every timed call has the whole process to change.
+// so that every timed call starts from the same sets: the baseline then has
+// the whole process to change.
 class IdleThreads {
   public:
     explicit IdleThreads(int count) {
@@ -81,76 +86,60 @@ bool ShutdownCapabilityHeld(benchmark::State& state) {
     return false;
 }
 
-// Threads of the process in all, the calling one included.
-void BM_SetMandateRaise(benchmark::State& state) {
-    if (!ShutdownCapabilityHeld(state)) return;
-    IdleThreads others(static_cast<int>(state.range(0)) - 1);
-    for (auto _ : state) {
-        state.PauseTiming();
-        others.DropEverywhere();
-        state.ResumeTiming();
-        if (!Sysquell::fnSetMandate(u"SeShutdownPrivilege")) {
-            state.SkipWithError("fnSetMandate returned false");
-            break;
-        }
-    }
+ClrUtil::detail::PrivilegePlatform& Baseline() {
+    return sysquell_bench::all_threads::AllThreadsPlatform();
 }
-BENCHMARK(BM_SetMandateRaise)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 
-// The same raise done both ways in every iteration, alternating which goes
-// first: reports each way's time per call and their ratio (countdown over
-// polling).
-void BM_RaiseCountdownVsPolling(benchmark::State& state) {
-    if (!ShutdownCapabilityHeld(state)) return;
-    using Clock = std::chrono::steady_clock;
+// Runs `current` and `baseline` once each per iteration, from the same
+// dropped sets and alternating which goes first; the iteration's time is
+// both together. Reports each one's time per call and their ratio (current
+// over baseline). A call that gives false ends the benchmark.
+void CompareInEveryIteration(benchmark::State& state, const std::function<bool()>& current,
+                             const std::function<bool()>& baseline) {
     IdleThreads others(static_cast<int>(state.range(0)) - 1);
-    Clock::duration countdown{};
-    Clock::duration polling{};
-    bool countdownFirst = true;
+    Clock::duration currentTotal{};
+    Clock::duration baselineTotal{};
+    bool currentFirst = true;
     for (auto _ : state) {
         Clock::duration both{};
-        for (const bool useCountdown : {countdownFirst, !countdownFirst}) {
+        for (const bool useCurrent : {currentFirst, !currentFirst}) {
             others.DropEverywhere();
             const auto start = Clock::now();
-            const bool raised = useCountdown
-                                    ? Sysquell::fnSetMandate(u"SeShutdownPrivilege")
-                                    : sysquell_bench::PollingSetMandate(u"SeShutdownPrivilege");
+            const bool done = useCurrent ? current() : baseline();
             const Clock::duration took = Clock::now() - start;
-            (useCountdown ? countdown : polling) += took;
+            (useCurrent ? currentTotal : baselineTotal) += took;
             both += took;
-            if (!raised) {
-                state.SkipWithError("a raise returned false");
+            if (!done) {
+                state.SkipWithError(useCurrent ? "the current way failed" : "the baseline failed");
                 return;
             }
         }
         state.SetIterationTime(std::chrono::duration<double>(both).count());
-        countdownFirst = !countdownFirst;
+        currentFirst = !currentFirst;
     }
     const auto perCallUs = [&](Clock::duration total) {
         return std::chrono::duration<double, std::micro>(total).count() /
                static_cast<double>(state.iterations());
     };
-    state.counters["countdown_us"] = perCallUs(countdown);
-    state.counters["polling_us"] = perCallUs(polling);
-    state.counters["ratio"] = perCallUs(countdown) / perCallUs(polling);
+    state.counters["current_us"] = perCallUs(currentTotal);
+    state.counters["all_threads_us"] = perCallUs(baselineTotal);
+    state.counters["ratio"] = perCallUs(currentTotal) / perCallUs(baselineTotal);
 }
-BENCHMARK(BM_RaiseCountdownVsPolling)
-    ->Arg(1)
-    ->Arg(50)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
 
-void BM_SetMandateAlreadyEnabled(benchmark::State& state) {
+// Threads of the process in all, the calling one included.
+void BM_SetMandate(benchmark::State& state) {
     if (!ShutdownCapabilityHeld(state)) return;
-    IdleThreads others(static_cast<int>(state.range(0)) - 1);
-    Sysquell::fnSetMandate(u"SeShutdownPrivilege");
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Sysquell::fnSetMandate(u"SeShutdownPrivilege"));
-    }
+    CompareInEveryIteration(
+        state, [] { return Sysquell::fnSetMandate(u"SeShutdownPrivilege"); },
+        [] {
+            return ClrUtil::detail::SetMandate(Baseline(), ClrUtil::detail::kShutdownPrivilegeName);
+        });
 }
-BENCHMARK(BM_SetMandateAlreadyEnabled)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetMandate)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_ResetWindowsStandInManager(benchmark::State& state) {
+// The restart request to the stand-in login manager, which answers every
+// call; both ways must have reached it in the end.
+void BM_ResetWindowsToStandIn(benchmark::State& state) {
     if (!ShutdownCapabilityHeld(state)) return;
     t::TempDir dir;
     t::StandInLoginManager manager(dir.Path());
@@ -159,10 +148,26 @@ void BM_ResetWindowsStandInManager(benchmark::State& state) {
         return;
     }
     setenv("DBUS_SYSTEM_BUS_ADDRESS", manager.Address().c_str(), 1);
-    for (auto _ : state) Sysquell::fnResetWindows();
-    state.counters["requests_seen"] = static_cast<double>(manager.Calls().size());
+    CompareInEveryIteration(
+        state,
+        [] {
+            Sysquell::fnResetWindows();
+            return true;
+        },
+        [] {
+            ClrUtil::detail::ResetWindows(Baseline());
+            return true;
+        });
+    const auto expected = static_cast<double>(2 * state.iterations());
+    state.counters["requests_seen_of_sent"] =
+        static_cast<double>(manager.Calls().size()) / expected;
 }
-BENCHMARK(BM_ResetWindowsStandInManager)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResetWindowsToStandIn)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ResetWindowsSilentPeer(benchmark::State& state) {
     if (!ShutdownCapabilityHeld(state)) return;

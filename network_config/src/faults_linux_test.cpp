@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Linkplan/preview.h"
+#include "failing_new.h"
 #include "testing/platform.h"
 #include "testing/temp_node.h"
 
@@ -30,11 +31,8 @@ std::atomic<bool> g_failDirectories{false};
 std::mutex g_syncedMutex;
 std::vector<std::string> g_synced;
 
-// operator new: the allocation numbered g_failAt (counting from 0 once armed)
-// throws std::bad_alloc; g_count counts the allocations made while armed.
-std::atomic<long> g_failAt{-1};
-std::atomic<long> g_count{0};
-std::atomic<bool> g_counting{false};
+// operator new: failing_new.h.
+using namespace FailingNew;
 
 }  // namespace
 
@@ -57,23 +55,6 @@ extern "C" int fsync(int fd) {
     }
     return real(fd);
 }
-
-// Not inlined, so that the compiler does not match the free of a delete
-// against the new of a caller.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (g_counting) {
-        const long n = g_count.fetch_add(1);
-        if (n == g_failAt) throw std::bad_alloc();
-    }
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace Linkplan {
 namespace {

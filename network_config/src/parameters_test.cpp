@@ -218,6 +218,52 @@ TEST(Parameters, IgnoredPiecesAreNamedWithWhy) {
                   std::string("6 driverless: the keyword \"driverless\"") + kKnown}));
 }
 
+// Pieces that do nothing against the model: a node of eth0 and eth1.
+TEST(Parameters, IgnoredPiecesAgainstTheModel) {
+    struct Row {
+        std::vector<std::string> params;
+        std::vector<std::string> ignored;  // "N piece: reason"
+    };
+    const std::string gone = ": nothing of it is written";
+    const std::vector<Row> rows = {
+        {{"driver:eth0;dhcp:1", "remove:eth1"}, {}},
+        {{"remove:eht0"},
+         {"1 remove:eht0: no interface is named \"eht0\" at this point of the parameters"}},
+        {{"remove:eth0", "remove:eth0"},
+         {"2 remove:eth0: no interface is named \"eth0\" at this point of the parameters"}},
+        {{"driver:eth2", "remove:eth2:x"}, {}},
+        {{"driver:eth0;ipv4:10.0.0.1", "remove:eth0", "driver:eth1;netmask:255.0.0.0"},
+         {"1 ipv4:10.0.0.1: it changes interface \"eth0\", which parameter 2 removes" + gone,
+          "3 netmask:255.0.0.0: the address it gives the mask belongs to interface \"eth0\", "
+          "which parameter 2 removes" +
+              gone}},
+        {{"remove:eth1", "driver:x;dhcp:1;defaultroutev4:1.1.1.1"}, {}},
+        {{"remove:eth1", "drivers;dhcp:1;defaultroutev4:1.1.1.1;driver:eth0;dhcp:0"},
+         {std::string("2 drivers: the keyword \"drivers\"") +
+              " is none of driver, ipv4, netmask, dhcp, defaultroutev4",
+          "2 dhcp:1: it changes interface \"eth1\", which parameter 1 removes" + gone,
+          "2 defaultroutev4:1.1.1.1: it changes interface \"eth1\", which parameter 1 removes" +
+              gone}},
+        // A removed interface made anew is another record: its pieces count.
+        {{"remove:eth0", "driver:eth0;ipv4:10.0.0.2;netmask:255.0.0.0"}, {}},
+    };
+    for (const Row& row : rows) {
+        NetCfg cfg;
+        cfg.fnCheck_Parameter({"driver:eth0;ipv4:192.0.2.1", "driver:eth1"});
+        const std::string before = Describe(cfg);
+        std::vector<std::string> described;
+        for (const auto& p : IgnoredPieces(cfg, row.params))
+            described.push_back(std::to_string(p.parameter) + " " + p.piece + ": " + p.reason);
+        EXPECT_EQ(described, row.ignored) << row.params.front();
+        EXPECT_EQ(Describe(cfg), before) << row.params.front() << ": the model changed";
+    }
+    NetCfg empty;
+    EXPECT_EQ(IgnoredPieces(empty, {"remove"}).at(0).reason, "there is no interface to remove");
+    NetCfg cfg;
+    cfg.fnCheck_Parameter({"driver:eth0"});
+    EXPECT_THROW(IgnoredPieces(cfg, {"driver:eth0;dhcp:on"}), Error);
+}
+
 TEST(Parameters, RemoveWithoutValueOnAnEmptyListIsNoError) {
     NetCfg cfg;
     cfg.fnCheck_Parameter({"remove"});

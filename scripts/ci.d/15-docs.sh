@@ -5,6 +5,10 @@
 set -euo pipefail
 rm -rf build/docs
 mkdir -p build/docs
-doxygen docs/Doxyfile
+# The version is the project's, as the build's reference has it.
+version="$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)"
+{ cat docs/Doxyfile; echo "PROJECT_NUMBER = $version"; } | doxygen -
+{ cat docs/Doxyfile.dotnet; echo "PROJECT_NUMBER = $version"; } | doxygen -
+test -s build/docs/html/dotnet/index.html
 test -s build/docs/html/index.html
 echo "reference: build/docs/html/index.html"

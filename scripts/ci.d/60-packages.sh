@@ -65,6 +65,19 @@ fi
 expect "$(deb_of hostkit-tools)" '^/usr/bin/netcfg$' '^/usr/bin/sysquell$' '^/usr/bin/orbkey-render$' \
   '^/usr/bin/orbkey-demo$'
 
+# Every package carries the README and the changelog; hostkit-doc the reference.
+for deb in "${debs[@]}"; do
+  package="$(dpkg-deb -f "$deb" Package)"
+  expect "$deb" "^/usr/share/doc/$package/README\\.md\$" "^/usr/share/doc/$package/CHANGELOG\\.md\$"
+done
+expect "$(deb_of libhostkit-cil)" '^/usr/lib/cli/hostkit/Linkplan\.Net\.dll$' \
+  '^/usr/lib/cli/hostkit/Linkplan\.Net\.dll\.config$' '^/usr/lib/cli/hostkit/Linkplan\.Net\.xml$' \
+  '^/usr/lib/cli/hostkit/Sysquell\.Net\.dll$' '^/usr/lib/cli/hostkit/Sysquell\.Net\.dll\.config$' \
+  '^/usr/lib/cli/hostkit/OrbKey\.Net\.dll$' '^/usr/lib/cli/hostkit/OrbKey\.Net\.xml$'
+expect "$(deb_of hostkit-doc)" '^/usr/share/doc/hostkit-doc/html/index\.html$' \
+  '^/usr/share/doc/hostkit-doc/html/linkplan__c_8h\.html$' \
+  '^/usr/share/doc/hostkit-doc/html/dotnet/index\.html$'
+
 # No file of the packages has a run path that reaches the current directory.
 unpacked="$work/unpacked"
 for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$unpacked"; done
@@ -97,6 +110,23 @@ for file in "$prefix/lib/$multiarch"/lib{Linkplan,Sysquell,OrbKey}.so.1 "$prefix
   fi
 done
 "$prefix/bin/orbkey-render" --size 75x23 --geometry >/dev/null
+
+# A C# program built against the installed assemblies finds the native
+# libraries without LD_LIBRARY_PATH: through the system's library path when
+# installed, beside the program otherwise.
+mkdir -p "$work/cs/nodes"
+cp -r examples/node "$work/cs/nodes/NodeA"
+cli="$prefix/lib/cli/hostkit"
+mcs -nologo -warnaserror -out:"$work/cs/consumer.exe" -r:"$cli/Linkplan.Net.dll" \
+  -r:"$cli/Sysquell.Net.dll" bindings/dotnet/tests/nuget/Program.cs
+if [ "$mode" = system ]; then
+  (cd "$work/cs" && MONO_PATH="$cli" mono consumer.exe nodes/ NodeA)
+else
+  cp "$cli"/* "$prefix/lib/$multiarch"/lib{Linkplan,Sysquell}.so.1 "$work/cs/"
+  (cd "$work/cs" && env -u LD_LIBRARY_PATH mono consumer.exe nodes/ NodeA)
+fi
+grep -q '^ifconfig.rta ie1g0 inet 192.0.2.77 netmask 255.255.255.0 add' \
+  "$work/cs/nodes/NodeA/etc/netload.cfg"
 
 # The host projects through the CMake packages.
 for project in consumer examples; do

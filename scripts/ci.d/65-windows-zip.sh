@@ -26,7 +26,9 @@ for file in bin/Linkplan.dll bin/Sysquell.dll bin/OrbKey.dll \
   lib/pkgconfig/Linkplan.pc lib/pkgconfig/Sysquell.pc lib/pkgconfig/OrbKey.pc \
   include/Linkplan/net_cfg.h include/Linkplan/export.h include/Sysquell/shutdown_control.h \
   include/OrbKey/round_button.h include/OrbKey/round_button_c.h include/OrbKey/window_class_c.h \
-  include/Quillon/Platform/win32_host.h; do
+  include/Quillon/Platform/win32_host.h doc/README.md doc/CHANGELOG.md doc/html/index.html doc/html/dotnet/index.html \
+  bin/Linkplan.Net.dll bin/Linkplan.Net.dll.config bin/Linkplan.Net.xml bin/Sysquell.Net.dll \
+  bin/OrbKey.Net.dll include/OrbKey/control_c.h; do
   if [ ! -f "$prefix/$file" ]; then
     echo "the zip holds no $file"
     exit 1
@@ -87,3 +89,17 @@ lld-link /nologo /entry:mainCRTStartup /subsystem:console /nodefaultlib \
   /usr/x86_64-w64-mingw32/lib/libkernel32.a
 cp "$prefix"/bin/*.dll "$scratch/msvc/"
 (cd "$scratch/msvc" && bash "$OLDPWD/cmake/wine-run.sh" link_probe.exe)
+
+# The same probe as a CMake project of a Microsoft toolchain (clang-cl and
+# lld-link): the packages' C targets link the zip's .lib files.
+cmake -S examples/msvc -B "$scratch/msvc-cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER=clang-cl-14 -DCMAKE_LINKER=lld-link \
+  -DCMAKE_RC_COMPILER=llvm-rc-14 -DCMAKE_MT=llvm-mt-14 \
+  -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY -DCMAKE_C_STANDARD_LIBRARIES= \
+  "-DCMAKE_C_FLAGS=--target=x86_64-pc-windows-msvc /GS- /W4 /WX" \
+  "-DCMAKE_EXE_LINKER_FLAGS=/entry:mainCRTStartup /subsystem:console /nodefaultlib /usr/x86_64-w64-mingw32/lib/libkernel32.a" \
+  -DLinkplan_DIR="$prefix/lib/cmake/Linkplan" -DSysquell_DIR="$prefix/lib/cmake/Sysquell" \
+  -DOrbKey_DIR="$prefix/lib/cmake/OrbKey" >/dev/null
+cmake --build "$scratch/msvc-cmake"
+cp "$prefix"/bin/*.dll "$scratch/msvc-cmake/"
+(cd "$scratch/msvc-cmake" && bash "$OLDPWD/cmake/wine-run.sh" link_probe.exe)

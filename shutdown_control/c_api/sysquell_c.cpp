@@ -5,6 +5,7 @@
 
 #include "Sysquell/shutdown_control.h"
 #include "guard.h"
+#include "set_mandate.h"
 #include "utf8.h"
 
 // The header's version is the library's: the build passes the project's.
@@ -49,6 +50,17 @@ void SetThreadError(const char* function, const char* text) noexcept {
     }
 }
 
+void SetMandateInto(const char16_t* name, int* enabled) {
+    if (enabled == nullptr) throw ArgumentError("enabled is NULL");
+    if (name == nullptr) throw ArgumentError("name is NULL");
+    if (name[0] == u'\0') throw ArgumentError("name is empty");
+    const MandateReason reason = fnSetMandateWithReason(name);
+    if (reason == MandateReason::kUnknownName) {
+        throw ArgumentError("name is no privilege that the system knows");
+    }
+    *enabled = reason == MandateReason::kEnabled ? 1 : 0;
+}
+
 }  // namespace ClrUtil::c_api
 
 using ClrUtil::c_api::ArgumentError;
@@ -66,18 +78,13 @@ SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_thread_error(void) {
 SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate(const char* name, int* enabled) {
     return Guard(__func__, [&] {
         if (enabled == nullptr) throw ArgumentError("enabled is NULL");
-        // A NULL name is the operation's own case: not enabled.
-        if (name == nullptr) {
-            *enabled =
-                ClrUtil::Sysquell::fnSetMandate(static_cast<const char16_t*>(nullptr)) ? 1 : 0;
-            return;
-        }
+        if (name == nullptr) throw ArgumentError("name is NULL");
         std::size_t bad = 0;
         const auto wide = ClrUtil::c_api::Utf8ToUtf16(name, bad);
         if (!wide) {
             throw ArgumentError("name is not valid UTF-8 (byte " + std::to_string(bad) + ")");
         }
-        *enabled = ClrUtil::Sysquell::fnSetMandate(wide->c_str()) ? 1 : 0;
+        ClrUtil::c_api::SetMandateInto(wide->c_str(), enabled);
     });
 }
 

@@ -13,18 +13,28 @@ static void version(void) {
     CHECK(c_check_same(sysquell_thread_error(), ""));
 }
 
-/* Names that are no privilege, or no text: a result of 0, or a status with
- * the function's message, and nothing enabled. */
+/* Names that are no privilege, or no text: a status with the function's
+ * message, and nothing written. */
 static void names_that_enable_nothing(void) {
     static const char* const not_utf8[] = {"Se\xC0\xAFShutdown", "Se\xED\xA0\x80", "Se\xF4\x90",
                                            "Se\xE2\x82"};
+    static const struct {
+        const char* name;
+        const char* message;
+    } no_privilege[] = {
+        {"SeNoSuchPrivilege", "sysquell_set_mandate: name is no privilege that the system knows"},
+        {"", "sysquell_set_mandate: name is empty"},
+        {NULL, "sysquell_set_mandate: name is NULL"},
+    };
     size_t i;
     int enabled = 7;
-    CHECK(sysquell_set_mandate("SeNoSuchPrivilege", &enabled) == SYSQUELL_OK && enabled == 0);
-    enabled = 7;
-    CHECK(sysquell_set_mandate("", &enabled) == SYSQUELL_OK && enabled == 0);
-    enabled = 7;
-    CHECK(sysquell_set_mandate(NULL, &enabled) == SYSQUELL_OK && enabled == 0);
+    for (i = 0; i < sizeof no_privilege / sizeof no_privilege[0]; ++i) {
+        enabled = 7;
+        CHECK(sysquell_set_mandate(no_privilege[i].name, &enabled) == SYSQUELL_INVALID_ARGUMENT);
+        CHECK(enabled == 7);
+        CHECK_TEXT(c_check_same(sysquell_thread_error(), no_privilege[i].message),
+                   sysquell_thread_error(), no_privilege[i].message);
+    }
     for (i = 0; i < sizeof not_utf8 / sizeof not_utf8[0]; ++i) {
         enabled = 7;
         CHECK(sysquell_set_mandate(not_utf8[i], &enabled) == SYSQUELL_INVALID_ARGUMENT);
@@ -36,7 +46,9 @@ static void names_that_enable_nothing(void) {
     }
     CHECK(sysquell_set_mandate("SeShutdownPrivilege", NULL) == SYSQUELL_INVALID_ARGUMENT);
     CHECK(c_check_same(sysquell_thread_error(), "sysquell_set_mandate: enabled is NULL"));
-    CHECK(sysquell_set_mandate("SeNoSuchPrivilege", &enabled) == SYSQUELL_OK);
+    /* A known name is a result, whether it was enabled or not. */
+    CHECK(sysquell_set_mandate("SeShutdownPrivilege", &enabled) == SYSQUELL_OK);
+    CHECK(enabled == 0 || enabled == 1);
     CHECK(c_check_same(sysquell_thread_error(), ""));
 }
 

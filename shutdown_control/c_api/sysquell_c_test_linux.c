@@ -1,5 +1,5 @@
 /* Sysquell's C interface on Linux: the privilege is a capability of the
- * process. Each case runs in a forked child that first arranges its own
+ * calling thread. Each case runs in a forked child that first arranges its own
  * capability sets, so the test runner's sets never change. The restart and
  * shutdown requests go to a bus only in a child whose shutdown capability
  * is not held (nothing may be sent), or to the stand-in login manager that
@@ -88,7 +88,8 @@ typedef struct mandate_case {
     cap_value_t capability; /* arranged before the call, checked after it */
     int held;
     int enabled;
-    int result;
+    sysquell_status status;
+    int result; /* with SYSQUELL_OK */
 } mandate_case;
 
 static void mandate_in_child(const void* arg) {
@@ -103,30 +104,32 @@ static void mandate_in_child(const void* arg) {
         return;
     }
     CHECK(pthread_create(&thread, NULL, park, &p) == 0);
-    CHECK(sysquell_set_mandate(c->name, &enabled) == SYSQUELL_OK);
-    CHECK_TEXT(enabled == c->result, c->label, "the expected result");
+    CHECK_TEXT(sysquell_set_mandate(c->name, &enabled) == c->status, c->label,
+               "the expected status");
+    CHECK_TEXT(enabled == (c->status == SYSQUELL_OK ? c->result : 7), c->label,
+               "the expected result");
     pthread_mutex_lock(&p.lock);
     p.released = 1;
     pthread_cond_signal(&p.wake);
     pthread_mutex_unlock(&p.lock);
     pthread_join(thread, NULL);
-    /* Every thread ends with the capability enabled exactly when it was
-     * assigned (or was enabled before). */
+    /* The calling thread ends with the capability enabled exactly when it
+     * was assigned (or was enabled before); the other thread is left as it
+     * was. */
     CHECK_TEXT(in_set(CAP_EFFECTIVE, c->capability) == (c->result || c->enabled), c->label,
                "the calling thread's effective set as expected");
-    CHECK_TEXT(p.effective_after == (c->result || c->enabled), c->label,
-               "the other thread's effective set as expected");
+    CHECK_TEXT(p.effective_after == c->enabled, c->label, "the other thread left as it was");
 }
 
 static void set_mandate_as_the_token_allows(void) {
     static const mandate_case cases[] = {
-        {"held, not enabled", "SeShutdownPrivilege", CAP_SYS_BOOT, 1, 0, 1},
-        {"held and enabled", "SeShutdownPrivilege", CAP_SYS_BOOT, 1, 1, 1},
-        {"not held", "SeShutdownPrivilege", CAP_SYS_BOOT, 0, 0, 0},
-        {"unknown name", "SeNoSuchPrivilege", CAP_SYS_BOOT, 1, 0, 0},
-        {"name in other case", "seshutdownprivilege", CAP_SYS_BOOT, 1, 0, 1},
-        {"other known name", "SeDebugPrivilege", CAP_SYS_PTRACE, 1, 0, 1},
-        {"other name, not held", "SeDebugPrivilege", CAP_SYS_PTRACE, 0, 0, 0},
+        {"held, not enabled", "SeShutdownPrivilege", CAP_SYS_BOOT, 1, 0, SYSQUELL_OK, 1},
+        {"held and enabled", "SeShutdownPrivilege", CAP_SYS_BOOT, 1, 1, SYSQUELL_OK, 1},
+        {"not held", "SeShutdownPrivilege", CAP_SYS_BOOT, 0, 0, SYSQUELL_OK, 0},
+        {"unknown name", "SeNoSuchPrivilege", CAP_SYS_BOOT, 1, 0, SYSQUELL_INVALID_ARGUMENT, 0},
+        {"name in other case", "seshutdownprivilege", CAP_SYS_BOOT, 1, 0, SYSQUELL_OK, 1},
+        {"other known name", "SeDebugPrivilege", CAP_SYS_PTRACE, 1, 0, SYSQUELL_OK, 1},
+        {"other name, not held", "SeDebugPrivilege", CAP_SYS_PTRACE, 0, 0, SYSQUELL_OK, 0},
     };
     size_t i;
     const int arrangeable = may_arrange();

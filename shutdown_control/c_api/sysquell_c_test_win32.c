@@ -16,9 +16,9 @@ static void set_mandate_as_the_token_allows(void) {
     enabled = 7;
     CHECK(sysquell_set_mandate("SeCreateTokenPrivilege", &enabled) == SYSQUELL_OK && enabled == 0);
     enabled = 7;
-    CHECK(sysquell_set_mandate_w(L"SeNoSuchPrivilege", &enabled) == SYSQUELL_OK && enabled == 0);
+    CHECK(sysquell_set_mandate_w(L"SeNoSuchPrivilege", &enabled) == SYSQUELL_INVALID_ARGUMENT);
     enabled = 7;
-    CHECK(sysquell_set_mandate_w(NULL, &enabled) == SYSQUELL_OK && enabled == 0);
+    CHECK(sysquell_set_mandate_w(NULL, &enabled) == SYSQUELL_INVALID_ARGUMENT);
     CHECK(sysquell_set_mandate_w(L"SeShutdownPrivilege", NULL) == SYSQUELL_INVALID_ARGUMENT);
     CHECK(c_check_same(sysquell_thread_error(), "sysquell_set_mandate_w: enabled is NULL"));
 }

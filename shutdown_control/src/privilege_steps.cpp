@@ -21,12 +21,12 @@ class OpenedToken {
     TokenHandle token_;
 };
 
-AdjustResult EnableInToken(PrivilegePlatform& platform, TokenHandle opened,
-                           const char16_t* lpName) {
+MandateReason EnableInToken(PrivilegePlatform& platform, TokenHandle opened,
+                            const char16_t* lpName) {
     const OpenedToken token(platform, opened);
 
     Luid id;
-    if (!platform.LookupPrivilege(nullptr, lpName, &id)) return AdjustResult::kFailed;
+    if (!platform.LookupPrivilege(nullptr, lpName, &id)) return MandateReason::kUnknownName;
 
     TokenPrivileges wanted;
     wanted.PrivilegeCount = 1;
@@ -36,23 +36,34 @@ AdjustResult EnableInToken(PrivilegePlatform& platform, TokenHandle opened,
     // Filled by the platform and never read: the privilege stays enabled.
     TokenPrivileges previous;
     std::uint32_t previousLength = 0;
-    return platform.AdjustPrivileges(token.get(), false, &wanted, sizeof previous, &previous,
-                                     &previousLength);
+    switch (platform.AdjustPrivileges(token.get(), false, &wanted, sizeof previous, &previous,
+                                      &previousLength)) {
+        case AdjustResult::kAssigned:
+            return MandateReason::kEnabled;
+        case AdjustResult::kNotAllAssigned:
+            return MandateReason::kNotHeld;
+        case AdjustResult::kFailed:
+            break;
+    }
+    return MandateReason::kNotPermitted;
 }
 
 }  // namespace
 
-bool SetMandate(PrivilegePlatform& platform, const char16_t* lpName) {
+MandateReason SetMandateWithReason(PrivilegePlatform& platform, const char16_t* lpName) {
     const ProcessHandle process = platform.TakeCurrentProcess();
 
     TokenHandle token;
     if (!platform.OpenToken(process, kTokenAdjustPrivileges | kTokenQuery, &token)) {
-        return false;
+        return MandateReason::kNotPermitted;
     }
+    return EnableInToken(platform, token, lpName);
+}
 
-    // A token that lacks the privilege is told apart from success: nothing
-    // was enabled, so that is no success for the caller.
-    return EnableInToken(platform, token, lpName) == AdjustResult::kAssigned;
+// A token that lacks the privilege is told apart from success: nothing was
+// enabled, so that is no success for the caller.
+bool SetMandate(PrivilegePlatform& platform, const char16_t* lpName) {
+    return SetMandateWithReason(platform, lpName) == MandateReason::kEnabled;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // The fixed call sequences behind ClrUtil::Sysquell, written against the
 // platform interface so that they can run on any platform or a recording fake.
 
+#include "Sysquell/shutdown_control.h"
 #include "privilege_platform.h"
 
 namespace ClrUtil::detail {
@@ -13,7 +14,13 @@ inline constexpr char16_t kShutdownPrivilegeName[] = u"SeShutdownPrivilege";
 static_assert(sizeof(kShutdownPrivilegeName) == 40);
 
 // Opens the process token, looks the privilege up, enables it, closes the
-// token. True only when the platform assigned the privilege.
+// token. kEnabled only when the platform assigned the privilege; otherwise
+// the step that failed: the token (not permitted), the lookup (unknown
+// name), the adjustment (not permitted, or not held when the platform
+// assigned nothing).
+MandateReason SetMandateWithReason(PrivilegePlatform& platform, const char16_t* lpName);
+
+// SetMandateWithReason gave kEnabled.
 bool SetMandate(PrivilegePlatform& platform, const char16_t* lpName);
 
 // Enables the shutdown privilege and, whatever that gave, asks for a restart.

@@ -119,6 +119,7 @@ struct MandateCase {
     Failure failure;
     const std::vector<std::string>* calls;
     bool result;
+    MandateReason reason;
 };
 
 void PrintTo(const MandateCase& c, std::ostream* out) { *out << c.label; }
@@ -136,19 +137,27 @@ TEST_P(SetMandateSteps, CallsInOrderAndClosesTheOpenedToken) {
 
     EXPECT_EQ(SetMandate(platform, name), c.result);
     EXPECT_THAT(platform.calls, ElementsAreArray(*c.calls));
+    RecordingPlatform again(c.failure);
+    EXPECT_EQ(SetMandateWithReason(again, name), c.reason);
+    EXPECT_EQ(again.calls, platform.calls) << "the reason comes from the same steps";
     if (c.failure != Failure::kOpen) {
         EXPECT_EQ(platform.lookedUpName, name) << "the caller's name is passed on as it is";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, SetMandateSteps,
-    ::testing::Values(MandateCase{"Assigned", Failure::kNone, &kWhole, true},
-                      MandateCase{"TokenNotOpened", Failure::kOpen, &kUpToOpen, false},
-                      MandateCase{"NameUnknown", Failure::kLookup, &kUpToLookup, false},
-                      MandateCase{"AdjustFails", Failure::kAdjust, &kWhole, false},
-                      MandateCase{"PrivilegeNotHeld", Failure::kNotAllAssigned, &kWhole, false}),
-    MandateCaseName);
+INSTANTIATE_TEST_SUITE_P(Outcomes, SetMandateSteps,
+                         ::testing::Values(MandateCase{"Assigned", Failure::kNone, &kWhole, true,
+                                                       MandateReason::kEnabled},
+                                           MandateCase{"TokenNotOpened", Failure::kOpen, &kUpToOpen,
+                                                       false, MandateReason::kNotPermitted},
+                                           MandateCase{"NameUnknown", Failure::kLookup,
+                                                       &kUpToLookup, false,
+                                                       MandateReason::kUnknownName},
+                                           MandateCase{"AdjustFails", Failure::kAdjust, &kWhole,
+                                                       false, MandateReason::kNotPermitted},
+                                           MandateCase{"PrivilegeNotHeld", Failure::kNotAllAssigned,
+                                                       &kWhole, false, MandateReason::kNotHeld}),
+                         MandateCaseName);
 
 TEST(SetMandateRecord, HoldsOneEnabledEntryForTheLookedUpIdentifier) {
     RecordingPlatform platform;

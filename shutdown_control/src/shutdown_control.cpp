@@ -12,4 +12,8 @@ void Sysquell::fnResetWindows() { detail::ResetWindows(detail::SystemPlatform())
 
 void Sysquell::fnShutdownWindows() { detail::ShutdownWindows(detail::SystemPlatform()); }
 
+MandateReason fnSetMandateWithReason(const char16_t* lpName) {
+    return detail::SetMandateWithReason(detail::SystemPlatform(), lpName);
+}
+
 }  // namespace ClrUtil

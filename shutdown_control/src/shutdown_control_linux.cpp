@@ -1,40 +1,30 @@
-// Linux stand-ins for the token and the shutdown request: the process's
-// capability sets (libcap) stand for the token and its privileges, and the
-// login manager on the system bus receives the restart and shutdown requests.
+// Linux stand-ins for the token and the shutdown request. Capabilities
+// belong to threads on Linux, so the token is the calling thread's capability
+// sets: a privilege is enabled by raising its capability from that thread's
+// permitted into its effective set, and no other thread is touched. The
+// login manager on the system bus receives the restart and shutdown requests,
+// sent from the thread that enabled the shutdown privilege.
 
-#include <sys/capability.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
 
+#include "calling_thread_capabilities_linux.h"
 #include "capability_names.h"
 #include "logind_request_linux.h"
 #include "privilege_platform.h"
-#include "process_capabilities_linux.h"
 
 namespace ClrUtil::detail {
 namespace {
 
-// How long the other threads get to take over a change of the token.
-constexpr std::chrono::milliseconds kThreadsBound{1000};
 // How long a restart or shutdown request may wait for the login manager.
 constexpr std::chrono::milliseconds kRequestBound{2000};
 
-cap_t CapsOf(TokenHandle token) { return reinterpret_cast<cap_t>(token.value); }
-
-bool HasFlag(cap_t caps, cap_value_t capability, cap_flag_t set) {
-    cap_flag_value_t value = CAP_CLEAR;
-    return cap_get_flag(caps, capability, set, &value) == 0 && value == CAP_SET;
-}
-
-// Sets the calling thread's sets to `caps` with `capability` effective or
-// not as `enable` says.
-bool SetInCallingThread(cap_t caps, cap_value_t capability, bool enable) {
-    return cap_set_flag(caps, CAP_EFFECTIVE, 1, &capability, enable ? CAP_SET : CAP_CLEAR) == 0 &&
-           cap_set_proc(caps) == 0;
-}
+std::uintptr_t CallingThread() { return static_cast<std::uintptr_t>(syscall(SYS_gettid)); }
 
 class LinuxPlatform final : public PrivilegePlatform {
   public:
@@ -42,13 +32,12 @@ class LinuxPlatform final : public PrivilegePlatform {
         return ProcessHandle{static_cast<std::uintptr_t>(getpid())};
     }
 
-    // The token is a copy of the calling thread's capability sets; every
-    // thread of the process shares them unless the host changed one itself.
+    // The token is the calling thread's own sets: its handle is the thread's
+    // id, and only that thread may adjust it.
     bool OpenToken(ProcessHandle process, std::uint32_t, TokenHandle* token) override {
         if (process.value != static_cast<std::uintptr_t>(getpid())) return false;
-        cap_t caps = cap_get_proc();
-        if (caps == nullptr) return false;
-        token->value = reinterpret_cast<std::uintptr_t>(caps);
+        if (!ReadCallingThreadSets()) return false;
+        token->value = CallingThread();
         return true;
     }
 
@@ -61,47 +50,40 @@ class LinuxPlatform final : public PrivilegePlatform {
         return true;
     }
 
-    // Enabling raises a capability from the permitted into the effective set,
-    // disabling drops it, in every thread or, failing that, in none: the
-    // calling thread changes first and is put back when the other threads
-    // have not all taken the change. A capability outside the permitted set
-    // is not held: it is left alone and reported as not all assigned.
+    // Enabling raises a capability from the calling thread's permitted into
+    // its effective set, disabling drops it. A capability outside the
+    // permitted set is not held: it is left alone and reported as not all
+    // assigned.
     AdjustResult AdjustPrivileges(TokenHandle token, bool disableAll,
                                   const TokenPrivileges* newState, std::uint32_t bufferLength,
                                   TokenPrivileges* previousState,
                                   std::uint32_t* returnLength) override {
-        cap_t caps = CapsOf(token);
-        if (caps == nullptr || disableAll || newState == nullptr) return AdjustResult::kFailed;
+        if (token.value != CallingThread() || disableAll || newState == nullptr) {
+            return AdjustResult::kFailed;
+        }
         // The record type has room for one entry.
         if (newState->PrivilegeCount > 1) return AdjustResult::kFailed;
+        const std::optional<ThreadSets> sets = ReadCallingThreadSets();
+        if (!sets) return AdjustResult::kFailed;
 
-        struct Change {
-            cap_value_t capability;
-            bool enable;
-            bool wasEnabled;
-        };
-        std::optional<Change> change;
+        CapabilityMask effective = sets->effective;
         bool allHeld = true;
         TokenPrivileges changed;
         if (newState->PrivilegeCount == 1) {
             const LuidAndAttributes& entry = newState->Privileges[0];
             if (entry.Id.HighPart != 0 ||
-                entry.Id.LowPart >= static_cast<std::uint32_t>(cap_max_bits())) {
+                entry.Id.LowPart >= static_cast<std::uint32_t>(kCapabilityLimit)) {
                 return AdjustResult::kFailed;
             }
-            const auto capability = static_cast<cap_value_t>(entry.Id.LowPart);
+            const CapabilityMask bit = CapabilityBit(static_cast<int>(entry.Id.LowPart));
             const bool enable = (entry.Attributes & kPrivilegeEnabled) != 0;
-            if (HasFlag(caps, capability, CAP_PERMITTED)) {
-                // Made even when this thread has it already, so that every
-                // other thread ends the same.
-                const bool wasEnabled = HasFlag(caps, capability, CAP_EFFECTIVE);
-                change = Change{capability, enable, wasEnabled};
-                if (wasEnabled != enable) {
-                    changed.PrivilegeCount = 1;
-                    changed.Privileges[0] = {entry.Id, wasEnabled ? kPrivilegeEnabled : 0};
-                }
-            } else {
+            const bool wasEnabled = (sets->effective & bit) != 0;
+            if ((sets->permitted & bit) == 0) {
                 allHeld = false;
+            } else if (wasEnabled != enable) {
+                effective = enable ? effective | bit : effective & ~bit;
+                changed.PrivilegeCount = 1;
+                changed.Privileges[0] = {entry.Id, wasEnabled ? kPrivilegeEnabled : 0};
             }
         }
 
@@ -111,41 +93,30 @@ class LinuxPlatform final : public PrivilegePlatform {
             if (returnLength != nullptr) *returnLength = needed;
             return AdjustResult::kFailed;
         }
-        if (change) {
-            if (changed.PrivilegeCount > 0 &&
-                !SetInCallingThread(caps, change->capability, change->enable)) {
-                return AdjustResult::kFailed;
-            }
-            if (!ChangeEffectiveInOtherThreads(change->capability, change->enable,
-                                               change->wasEnabled, kThreadsBound)) {
-                if (changed.PrivilegeCount > 0) {
-                    SetInCallingThread(caps, change->capability, change->wasEnabled);
-                }
-                return AdjustResult::kFailed;
-            }
+        if (effective != sets->effective && !SetCallingThreadEffective(*sets, effective)) {
+            return AdjustResult::kFailed;
         }
-
         if (previousState != nullptr) *previousState = changed;
         if (returnLength != nullptr) *returnLength = needed;
         return allHeld ? AdjustResult::kAssigned : AdjustResult::kNotAllAssigned;
     }
 
-    // Sent only while CAP_SYS_BOOT is effective, as the platform refuses the
-    // request unless the shutdown privilege is enabled. The login manager
-    // ends the sessions on its own and honours inhibitor locks.
+    // Sent only while the calling thread has CAP_SYS_BOOT effective, as the
+    // platform refuses the request unless the shutdown privilege is enabled.
+    // The login manager ends the sessions on its own and honours inhibitor
+    // locks.
     bool RequestExit(std::uint32_t flags, std::uint32_t) override {
         const char* method = flags == kExitReboot     ? "Reboot"
                              : flags == kExitShutdown ? "PowerOff"
                                                       : nullptr;
         if (method == nullptr) return false;
-        cap_t caps = cap_get_proc();
-        if (caps == nullptr) return false;
-        const bool enabled = HasFlag(caps, CAP_SYS_BOOT, CAP_EFFECTIVE);
-        cap_free(caps);
-        return enabled && AskLoginManager(method, kRequestBound);
+        const std::optional<ThreadSets> sets = ReadCallingThreadSets();
+        if (!sets || (sets->effective & CapabilityBit(CAP_SYS_BOOT)) == 0) return false;
+        return AskLoginManager(method, kRequestBound);
     }
 
-    bool CloseToken(TokenHandle token) override { return cap_free(CapsOf(token)) == 0; }
+    // The token holds nothing to release.
+    bool CloseToken(TokenHandle) override { return true; }
 };
 
 }  // namespace

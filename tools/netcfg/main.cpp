@@ -20,6 +20,8 @@
 #include <system_error>
 #include <vector>
 
+#include "entry.h"
+#include "gateway.h"
 #include "options.h"
 #include "shown.h"
 
@@ -28,10 +30,11 @@ namespace netcfg {
 namespace {
 
 namespace fs = std::filesystem;
+using Tools::Shown;
 
 // Text for stderr, written in one piece: a report of many lines costs one
 // write, not several per line.
-void Tell(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+void Tell(const std::string& text) { std::cerr << text; }
 
 void PrintModel(const Linkplan::NetCfg& cfg, const std::string& node) {
     const auto& list = *cfg.liaEth;
@@ -148,9 +151,10 @@ void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
 // Names on stderr the pieces of the parameters that do nothing and the lines
 // of the script as read that the write would drop; returns whether there are
 // any.
-bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options) {
+bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options,
+                  const std::vector<Linkplan::IgnoredPiece>& ignored) {
     std::string text;
-    for (const auto& p : Linkplan::IgnoredPieces(options.params)) {
+    for (const auto& p : ignored) {
         text += "netcfg: parameter " + std::to_string(p.parameter) + ", piece \"" + Shown(p.piece) +
                 "\": does nothing: " + p.reason + "\n";
     }
@@ -166,6 +170,15 @@ bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options) {
             "netcfg: the write regenerates netload.cfg from the model; lines of your own belong "
             "in netuser0.cfg or netuser.cfg, which netcfg never touches\n";
     }
+    Tell(text);
+    return !text.empty();
+}
+
+// Names on stderr the default gateways that the parameters move or drop;
+// returns whether there are any.
+bool ReportGateways(const Gateways& before, const Linkplan::NetCfg& cfg) {
+    std::string text;
+    for (const auto& line : MovedOrDropped(before, cfg)) text += "netcfg: " + line + "\n";
     Tell(text);
     return !text.empty();
 }
@@ -212,9 +225,12 @@ int Run(const Options& options) {
         return kOk;
     }
 
+    const Gateways gateways = GatewaysOf(cfg);
+    const auto ignored = Linkplan::IgnoredPieces(cfg, options.params);
     cfg.fnCheck_Parameter(options.params);
     const auto planned = Linkplan::PreviewWrite(cfg, options.node);
-    if (ReportUnused(cfg, options) && options.strict) {
+    const bool unused = ReportUnused(cfg, options, ignored);
+    if ((ReportGateways(gateways, cfg) || unused) && options.strict) {
         Tell("netcfg: --strict: nothing written\n");
         return kRefused;
     }
@@ -255,11 +271,13 @@ int Run(const Options& options) {
 
 }  // namespace netcfg
 
-int main(int argc, char** argv) {
+const char* const Tools::kProgram = "netcfg";
+
+int Tools::Main(const std::vector<std::string>& args) {
     using namespace netcfg;
     try {
         Options options;
-        if (const auto done = Parse({argv + 1, argv + argc}, options)) return *done;
+        if (const auto done = Parse(args, options)) return *done;
         return Run(options);
     } catch (const Linkplan::NodeLockError& e) {
         Tell("netcfg: " + Shown(e.what()) + "\n");
@@ -268,7 +286,7 @@ int main(int argc, char** argv) {
         Tell("netcfg: " + Shown(e.what()) + "\n");
         return kMalformed;
     } catch (const std::bad_alloc&) {
-        std::fputs("netcfg: out of memory\n", stderr);
+        std::cerr << "netcfg: out of memory\n";
         return kMalformed;
     }
 }

@@ -35,6 +35,15 @@ run "print" 0 --dir "$work/cfg/" NodeA
 has "$out" "interface 1: 'ie1g0'" print
 has "$out" "address  2001:db8:10::5 prefixlen 64" print
 has "$out" "host     'rtnode'" print
+# --dir with or without its separator.
+for dir in "$work/cfg" "$work/cfg/"; do
+  run "--dir $dir" 0 --dir "$dir" NodeA
+  has "$out" "interface 1: 'ie1g0'" "--dir $dir"
+  run "--dir=$dir" 0 --dir="$dir" --dry-run NodeA "driver:ie1g0;dhcp:1"
+  has "$out" "would change $work/cfg/NodeA/etc/netload.cfg" "--dir=$dir"
+done
+run "version" 0 --version
+[[ "$out" =~ ^netcfg\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "version: $out"
 
 fresh
 before="$(snapshot)"
@@ -113,6 +122,31 @@ has "$err" 'netcfg: parameter 1, piece "drvier:eth0": does nothing: the keyword 
 [ "$(snapshot)" = "$before" ] || fail "unknown keyword, strict: files changed"
 run "unknown keyword" 0 --dir "$work/cfg/" NodeA "drvier:eth0"
 has "$err" 'piece "drvier:eth0": does nothing' "unknown keyword"
+
+# Pieces that do nothing against the node, and default gateways that a
+# rewrite moves or drops: named; --strict writes nothing.
+#   name|status under --strict|parameters (split at |)|what stderr says
+gone="nothing of it is written"
+while IFS='#' read -r name want params says; do
+  IFS='|' read -r -a list <<<"$params"
+  fresh
+  before="$(snapshot)"
+  run "$name, strict" "$want" --dir "$work/cfg/" --strict NodeA "${list[@]}"
+  [ -z "$says" ] || has "$err" "$says" "$name, strict"
+  [ "$want" -eq 0 ] || [ "$(snapshot)" = "$before" ] || fail "$name, strict: files changed"
+  [ "$want" -eq 0 ] || run "$name" 0 --dir "$work/cfg/" NodeA "${list[@]}"
+  [ -z "$says" ] || has "$err" "$says" "$name"
+done <<EOF_ROWS
+misspelt removal#3#remove:ie1g9#netcfg: parameter 1, piece "remove:ie1g9": does nothing: no interface is named "ie1g9" at this point of the parameters
+second removal#3#driver:ie1g0;defaultroutev4:192.168.10.1|remove:ie1g1|remove:ie1g1#parameter 3, piece "remove:ie1g1": does nothing: no interface is named "ie1g1"
+netmask on a removed address#3#driver:ie1g1;ipv4:10.1.1.1|remove:ie1g1|driver:ie1g0;netmask:255.0.0.0#parameter 3, piece "netmask:255.0.0.0": does nothing: the address it gives the mask belongs to interface "ie1g1", which parameter 2 removes: $gone
+pieces on a removed interface#3#remove:ie1g1|Driver:ie1g0;dhcp:1#parameter 2, piece "dhcp:1": does nothing: it changes interface "ie1g1", which parameter 1 removes: $gone
+gateway dropped with its interface#3#remove:ie1g0#netcfg: the default gateway '192.168.10.1' of interface 'ie1g0' is dropped (the interface is removed)
+gateway set to none#3#driver:ie1g0;defaultroutev4:0.0.0.0#the default gateway '192.168.10.1' of interface 'ie1g0' is dropped (its gateway is set to none)
+gateway moved#3#driver:ie1g1;defaultroutev4:192.168.10.1|remove:ie1g0#the default gateway '192.168.10.1' of interface 'ie1g0' moves to interface 'ie1g1'
+gateway replaced#0#driver:ie1g0;defaultroutev4:192.168.10.254#
+removal that removes#0#remove:ie1g1#
+EOF_ROWS
 
 # Only a missing netload.cfg is a new node.
 rm -rf "$work/cfg"; mkdir -p "$work/cfg/NodeC"

@@ -1,13 +1,15 @@
 #include "options.h"
 
-#include <cstdio>
+#include <iostream>
 
 #include "shown.h"
+#include "version.h"
 
 namespace netcfg {
 
 const char* const kUsageText =
     "usage: netcfg [--dir DIR] [--dry-run [--script]] [--strict] NODE [PARAM...]\n"
+    "       netcfg --help | --version\n"
     "\n"
     "Reads the network files of NODE (DIR + NODE + \\etc\\netload.cfg and sysctl0.cfg)\n"
     "and prints its interfaces. With PARAMs, applies them all in one step and writes\n"
@@ -15,15 +17,20 @@ const char* const kUsageText =
     "holding the node's lock (etc\\.linkplan.lock) from the read to the end of the\n"
     "write; another writer's lock is waited for up to 10 s.\n"
     "\n"
-    "  --dir DIR   configuration directory, used exactly as given (end it with a\n"
-    "              separator); default: $INTIMECFG, else C:\\ProgramData\\TenAsys\\INtime\\\n"
+    "  --dir DIR   configuration directory, with or without a separator at its end\n"
+    "              (netcfg adds \\ when it ends in none); default: $INTIMECFG, used\n"
+    "              as it is, else C:\\ProgramData\\TenAsys\\INtime\\\n"
     "  --dry-run   write nothing; print a unified diff of every file the write would\n"
     "              change, and name the files it would create\n"
     "  --script    with --dry-run: print the whole netload.cfg instead of the diff\n"
-    "  --strict    when the write would drop lines of netload.cfg that the model\n"
-    "              does not hold (comments, commands of other tools), or a PARAM\n"
-    "              holds pieces that do nothing, write nothing\n"
+    "  --strict    write nothing when the write would drop lines of netload.cfg\n"
+    "              that the model does not hold (comments, commands of other\n"
+    "              tools), when a PARAM holds pieces that do nothing (an unknown\n"
+    "              keyword, a removal that matches no interface, a change of an\n"
+    "              interface that the PARAMs remove), or when the PARAMs move a\n"
+    "              default gateway to another interface or drop it\n"
     "  --help      this text\n"
+    "  --version   the version of netcfg\n"
     "\n"
     "Options count wherever they stand before a lone \"--\"; what follows \"--\" is\n"
     "NODE and PARAMs only.\n"
@@ -31,21 +38,34 @@ const char* const kUsageText =
     "PARAM: driver:NAME[;ipv4:ADDR][;netmask:MASK][;dhcp:0|1][;defaultroutev4:GW]\n"
     "       remove:NAME\n"
     "\n"
-    "Before writing, the pieces of PARAMs that do nothing and the lines of\n"
-    "netload.cfg that the write would drop are named on stderr. Control characters\n"
-    "in what netcfg prints are shown escaped (\\xNN, \\uNNNN).\n"
+    "Before writing, the pieces of PARAMs that do nothing, the default gateways\n"
+    "they move or drop and the lines of netload.cfg that the write would drop are\n"
+    "named on stderr. Control characters in what netcfg prints are shown escaped\n"
+    "(\\xNN, \\uNNNN).\n"
     "\n"
     "Exit status: 0 done; 1 a file could not be read or written, or the node's lock\n"
     "not taken; 2 a malformed file, parameter or model, or memory ran out (nothing\n"
-    "written); 3 lines would be dropped or pieces do nothing under --strict (nothing\n"
-    "written); 64 usage error.\n";
+    "written); 3 under --strict, lines would be dropped, pieces do nothing or a\n"
+    "gateway moves or goes (nothing written); 64 usage error; 74 the output could\n"
+    "not be written.\n"
+    "\n"
+    "On Windows, netcfg prints to a console as Unicode, and to a file or a pipe in\n"
+    "the ANSI code page, the encoding of the node's files.\n";
 
 namespace {
 
+using Tools::Shown;
+
 int Usage(const std::string& problem) {
-    const std::string text = "netcfg: " + Shown(problem) + "\n" + kUsageText;
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::cerr << "netcfg: " + Shown(problem) + "\n" + kUsageText;
     return kUsage;
+}
+
+// The directory with a separator at its end: the library puts the node's
+// name right after it. An empty directory (the current one) stays empty.
+std::string WithSeparator(std::string dir) {
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    return dir;
 }
 
 }  // namespace
@@ -60,7 +80,10 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& options)
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsageText, stdout);
+            std::cout << kUsageText;
+            return kOk;
+        } else if (arg == "--version") {
+            std::cout << Tools::VersionLine("netcfg");
             return kOk;
         } else if (arg == "--dry-run") {
             options.dryRun = true;
@@ -70,9 +93,9 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& options)
             options.strict = true;
         } else if (arg == "--dir") {
             if (i + 1 >= args.size()) return Usage("--dir needs a directory");
-            options.dir = args[++i];
+            options.dir = WithSeparator(args[++i]);
         } else if (arg.rfind("--dir=", 0) == 0) {
-            options.dir = arg.substr(6);
+            options.dir = WithSeparator(arg.substr(6));
         } else {
             return Usage("unknown option " + arg +
                          " (a NODE or PARAM that begins with \"-\" goes "

@@ -12,6 +12,8 @@
 #include "OrbKey/round_button.h"
 #include "Quillon/Platform/color.h"
 #include "demo_layout.h"
+#include "shown.h"
+#include "version.h"
 #include "window_system.h"
 
 namespace OrbKeyDemo {
@@ -31,7 +33,12 @@ const char* const kUsage =
     "  --commands FILE  look for FILE ten times a second, run its lines, delete it;\n"
     "                   \"syscolor N RRGGBB\" sets the system colour N (a COLOR_*\n"
     "                   index of Windows) as a change of the colour scheme would\n"
-    "  --help           this text\n";
+    "  --help           this text\n"
+    "  --version        the version of orbkey-demo\n"
+    "\n"
+    "Exit status: 0 closed; 1 the window system failed; 2 bad arguments; 74 the\n"
+    "output could not be written. Control characters of the arguments and of the\n"
+    "command file are shown escaped (\\xNN, \\uNNNN).\n";
 
 std::variant<Options, std::string> ParseArguments(const std::vector<std::string_view>& args) {
     Options options;
@@ -39,6 +46,8 @@ std::variant<Options, std::string> ParseArguments(const std::vector<std::string_
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--events") {
             options.events = true;
         } else if (arg == "--commands") {
@@ -149,9 +158,10 @@ void RunCommandLine(const std::string& line, std::ostream& out) {
     int index = 0;
     unsigned rgb = 0;
     if (std::sscanf(line.c_str(), "syscolor %d %x", &index, &rgb) == 2) {
-        out << (SetSystemColor(index, rgb) ? "done " : "failed ") << line << std::endl;
+        out << (SetSystemColor(index, rgb) ? "done " : "failed ") << Tools::Shown(line)
+            << std::endl;
     } else {
-        out << "unknown " << line << std::endl;
+        out << "unknown " << Tools::Shown(line) << std::endl;
     }
 }
 
@@ -232,7 +242,7 @@ int Show(const Options& options, std::ostream& out) {
 int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
     const auto parsed = ParseArguments(args);
     if (const auto* message = std::get_if<std::string>(&parsed)) {
-        err << "orbkey-demo: " << *message << "\n" << kUsage;
+        err << "orbkey-demo: " << Tools::Shown(*message) << "\n" << kUsage;
         return 2;
     }
     const Options& options = std::get<Options>(parsed);
@@ -240,11 +250,15 @@ int RunCommand(const std::vector<std::string_view>& args, std::ostream& out, std
         out << kUsage;
         return 0;
     }
+    if (options.version) {
+        out << Tools::VersionLine("orbkey-demo");
+        return 0;
+    }
     try {
         return Show(options, out);
     } catch (const std::exception& e) {
         // No display, a window that cannot be made, or a lost connection.
-        err << "orbkey-demo: " << e.what() << "\n";
+        err << "orbkey-demo: " << Tools::Shown(e.what()) << "\n";
         return 1;
     }
 }

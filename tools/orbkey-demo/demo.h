@@ -13,6 +13,7 @@ struct Options {
     bool events = false;   // print every event the buttons' subscribers see
     std::string commands;  // a file of commands to look for while running
     bool help = false;
+    bool version = false;
 };
 
 // The options, or the message that says what is wrong with the arguments.

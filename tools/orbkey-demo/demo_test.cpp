@@ -46,6 +46,22 @@ TEST(DemoArguments, MistakesAreUsageErrors) {
     }
 }
 
+TEST(DemoArguments, ControlCharactersAreShownEscaped) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCommand({"--ev\x1b[2Jents"}, out, err), 2);
+    EXPECT_NE(err.str().find("unknown argument: --ev\\x1B[2Jents\n"), std::string::npos)
+        << err.str();
+    EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
+}
+
+TEST(DemoArguments, Version) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCommand({"--version"}, out, err), 0);
+    EXPECT_EQ(out.str(), "orbkey-demo " HOSTKIT_VERSION "\n");
+}
+
 TEST(DemoCommand, AnUnreachableDisplayIsReported) {
     if (!kHostHasDisplays) GTEST_SKIP() << "the host has no displays";
     std::ostringstream out;

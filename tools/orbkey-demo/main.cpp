@@ -1,11 +1,15 @@
-// orbkey-demo: the round buttons in a real window on an X display.
+// orbkey-demo: the round buttons in a real window of the platform's host.
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "demo.h"
+#include "entry.h"
 
-int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return OrbKeyDemo::RunCommand(args, std::cout, std::cerr);
+const char* const Tools::kProgram = "orbkey-demo";
+
+int Tools::Main(const std::vector<std::string>& args) {
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    return OrbKeyDemo::RunCommand(views, std::cout, std::cerr);
 }

@@ -102,6 +102,31 @@ TEST(RunCommand, BadArgumentsGiveUsage) {
     EXPECT_NE(r.err.find("usage: orbkey-render"), std::string::npos);
 }
 
+TEST(RunCommand, ControlCharactersOfArgumentsAreShownEscaped) {
+    for (const auto& args : std::vector<std::vector<std::string_view>>{
+             {"--color", "Ring\x1b[31mColor=FF000000", "--geometry"},
+             {"--size", "\2332J", "--geometry"},
+             {"--out", "/nonexistent/\x1b[2J.png"}}) {
+        const Result r = Render(args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("\x9b"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.find("\\x1B[") != std::string::npos ||
+                    r.err.find("\\x9B2J") != std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(RunCommand, HelpAndVersion) {
+    const Result help = Render({"--geometry", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: orbkey-render"), std::string::npos);
+    EXPECT_NE(help.out.find("2 memory ran out"), std::string::npos);
+    const Result version = Render({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "orbkey-render " HOSTKIT_VERSION "\n");
+}
+
 TEST_F(TempDir, OutWritesAnRgbaPngOfTheControlsSize) {
     const auto file = dir / "key.png";
     const std::string path = file.string();
@@ -128,7 +153,9 @@ TEST_F(TempDir, UnwritablePathFails) {
     const std::string path = (dir / "missing" / "key.png").string();
     const Result r = Render({"--out", path});
     EXPECT_EQ(r.status, kExitCannotWrite);
-    EXPECT_NE(r.err.find("cannot write"), std::string::npos);
+    // With the system's reason where the platform's PNG writer leaves one.
+    EXPECT_EQ(r.err.rfind("orbkey-render: cannot write " + path, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find("out of memory"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -11,7 +11,17 @@ const char* const kUsage =
     "usage: orbkey-render [--size WxH] [--icon N] [--icon-width F] [--focused]\n"
     "                     [--hover | --pressed] [--key-held] [--disabled] [--draw-focus]\n"
     "                     [--color PROPERTY=AARRGGBB]...\n"
-    "                     (--out FILE.png | --geometry | --gallery FILE.png)\n";
+    "                     (--out FILE.png | --geometry | --gallery FILE.png)\n"
+    "       orbkey-render --help | --version\n";
+
+const char* const kHelp =
+    "\n"
+    "Paints one round button off-screen: --out writes it as a PNG, --geometry prints\n"
+    "its outline and icon points, --gallery writes a sheet of every icon in every\n"
+    "look.\n"
+    "\n"
+    "Exit status: 0 done; 1 the PNG could not be written; 2 memory ran out;\n"
+    "64 usage error; 74 the output could not be written.\n";
 
 namespace {
 
@@ -64,6 +74,12 @@ const std::vector<std::string>& ColorPropertyNames() {
 
 std::variant<Options, std::string> ParseArguments(const std::vector<std::string_view>& args) {
     Options options;
+    for (const std::string_view arg : args) {
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            options.mode = arg == "--version" ? Mode::Version : Mode::Help;
+            return options;
+        }
+    }
     int outputs = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];

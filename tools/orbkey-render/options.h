@@ -10,7 +10,7 @@
 
 namespace OrbKeyRender {
 
-enum class Mode { Out, Geometry, Gallery };
+enum class Mode { Out, Geometry, Gallery, Help, Version };
 
 struct Options {
     std::int32_t width = 50;
@@ -36,5 +36,6 @@ const std::vector<std::string>& ColorPropertyNames();
 std::variant<Options, std::string> ParseArguments(const std::vector<std::string_view>& args);
 
 extern const char* const kUsage;
+extern const char* const kHelp;  // what --help prints after kUsage
 
 }  // namespace OrbKeyRender

@@ -2,13 +2,20 @@
 // address of the test's own: a missing socket or a stand-in login manager.
 
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -35,7 +42,30 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-Outcome RunCommand(const std::vector<std::string>& args, const std::string& busAddress) {
+// How the command's process is started.
+enum class Start {
+    kAsThisProcess,
+    kWithoutShutdownCapability,  // CAP_SYS_BOOT dropped, from the bounding set too
+    kRefusingCapabilityCalls,    // a seccomp filter fails capget and capset with EPERM
+};
+
+// A seccomp filter that fails capget and capset with EPERM and allows every
+// other call.
+bool RefuseCapabilityCalls() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_capget, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_capset, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+Outcome RunCommand(const std::vector<std::string>& args, const std::string& busAddress,
+                   Start start = Start::kAsThisProcess) {
     ClrUtil::testing::TempDir dir;
     const std::string outPath = dir.Path() + "/out";
     const std::string errPath = dir.Path() + "/err";
@@ -45,6 +75,12 @@ Outcome RunCommand(const std::vector<std::string>& args, const std::string& busA
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         setenv("DBUS_SYSTEM_BUS_ADDRESS", busAddress.c_str(), 1);
+        if (start == Start::kWithoutShutdownCapability) {
+            // Fails unprivileged, where exec leaves no capability anyway.
+            prctl(PR_CAPBSET_DROP, CAP_SYS_BOOT, 0, 0, 0);
+            if (!ClrUtil::testing::ArrangeCapability(CAP_SYS_BOOT, false, false)) _exit(122);
+        }
+        if (start == Start::kRefusingCapabilityCalls && !RefuseCapabilityCalls()) _exit(122);
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) {
             _exit(120);
         }
@@ -107,17 +143,72 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.label);
     });
 
-TEST_F(SysquellCommand, EnablePrintsTheResultAndExitsWithIt) {
-    const Outcome unknown = RunCommand({"enable", "SeNoSuchPrivilege"}, noBus_);
-    EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_EQ(unknown.out, "false\n");
+TEST_F(SysquellCommand, ControlCharactersOfArgumentsAreShownEscaped) {
+    const Outcome wrong = RunCommand({"re\x1b]0;title\007boot"}, noBus_);
+    EXPECT_EQ(wrong.exitCode, 64);
+    EXPECT_THAT(wrong.err, HasSubstr("unknown command 're\\x1B]0;title\\x07boot'"));
+    EXPECT_EQ(wrong.err.find('\x1b'), std::string::npos);
+}
 
+TEST_F(SysquellCommand, EnablePrintsTheResultAndExitsWithIt) {
     // The command runs with this process's capabilities.
     const bool held = ClrUtil::testing::MayArrange(ClrUtil::testing::Bit(CAP_SYS_BOOT));
     const Outcome shutdownPrivilege = RunCommand({"enable", "seshutdownprivilege"}, noBus_);
     EXPECT_EQ(shutdownPrivilege.exitCode, held ? 0 : 1);
     EXPECT_EQ(shutdownPrivilege.out, held ? "true\n" : "false\n");
 }
+
+struct NotEnabledCase {
+    const char* label;
+    std::vector<std::string> args;
+    Start start;
+    int exitCode;
+    const char* why;
+};
+
+void PrintTo(const NotEnabledCase& c, std::ostream* out) { *out << c.label; }
+
+class SysquellNotEnabled : public SysquellCommand,
+                           public ::testing::WithParamInterface<NotEnabledCase> {};
+
+// false on standard output, the reason on standard error, and an exit
+// status of its own for each reason, as --help lists them.
+TEST_P(SysquellNotEnabled, SaysWhyAndExitsWithTheReasonsStatus) {
+    const NotEnabledCase& c = GetParam();
+    const Outcome run = RunCommand(c.args, noBus_, c.start);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, "false\n");
+    EXPECT_EQ(run.err, std::string("sysquell: not enabled: ") + c.why + "\n");
+    const std::string line = "  " + std::to_string(c.exitCode) + "  ";
+    EXPECT_THAT(RunCommand({"--help"}, noBus_).out, HasSubstr(line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, SysquellNotEnabled,
+    ::testing::Values(NotEnabledCase{"UnknownName",
+                                     {"enable", "SeBogus"},
+                                     Start::kAsThisProcess,
+                                     3,
+                                     "no privilege of that name is known"},
+                      NotEnabledCase{"EmptyName",
+                                     {"enable", ""},
+                                     Start::kAsThisProcess,
+                                     3,
+                                     "no privilege of that name is known"},
+                      NotEnabledCase{"NotHeld",
+                                     {"enable", "SeShutdownPrivilege"},
+                                     Start::kWithoutShutdownCapability,
+                                     1,
+                                     "this process does not hold the privilege"},
+                      NotEnabledCase{
+                          "NotPermitted",
+                          {"enable", "SeShutdownPrivilege"},
+                          Start::kRefusingCapabilityCalls,
+                          2,
+                          "the system does not permit this process to change its privileges"}),
+    [](const ::testing::TestParamInfo<NotEnabledCase>& param) {
+        return std::string(param.param.label);
+    });
 
 TEST_F(SysquellCommand, RestartAndShutdownReportNothingWithoutABus) {
     for (const char* command : {"restart", "shutdown"}) {

@@ -4,135 +4,72 @@ using System.Collections.Generic;
 namespace Linkplan
 {
     /// <summary>
-    /// One Ethernet interface record. Records are shared as in the C++
-    /// model: one taken from a list is that list's, and lives on in this
-    /// object after it leaves the list.
+    /// One Ethernet interface of a node, identified by its driver name
+    /// (every lookup compares it by exact match). A record is shared by
+    /// whoever holds it: NetCfg.liaEth holds the same object, so a change
+    /// made through it changes the configuration, and it stays usable after
+    /// it has left the list.
     /// </summary>
-    public sealed class EthInfo : IDisposable
+    public class EthInfo : IDisposable
     {
-        private readonly EthHandle handle;
-
-        /// <summary>A new record in no list: no addresses, DHCP off, no
-        /// default route, host and domain from the computer's name.</summary>
-        public EthInfo(string driver)
-        {
-            LinkplanException.Check(Native.linkplan_eth_create(Native.Utf8(driver), out handle),
-                                    Native.linkplan_thread_error);
-            Addresses = new AddressList(this);
-        }
-
-        internal EthInfo(EthHandle shared)
-        {
-            handle = shared;
-            Addresses = new AddressList(this);
-        }
-
-        public void Dispose() { handle.Dispose(); }
-
-        internal EthHandle Handle { get { return handle; } }
-
-        internal void Check(Status status) { LinkplanException.Check(status, () => Native.linkplan_eth_error(handle)); }
-
-        private delegate Status GetFn(EthHandle eth, out IntPtr text);
-
-        private string Get(GetFn get)
-        {
-            IntPtr text;
-            Check(get(handle, out text));
-            return Native.Text(text);
-        }
-
         /// <summary>Name of the interface in the node's network stack.</summary>
-        public string Driver
+        public string strDriver;
+        /// <summary>Instance number; absent in a new interface. No operation
+        /// of the library sets or reads it.</summary>
+        public byte? byInstance;
+        /// <summary>Storage of RouteV4.</summary>
+        protected string strRouteV4;
+        /// <summary>The interface's addresses, in the order they are written
+        /// to the script.</summary>
+        public List<IPInfo> IPs;
+        /// <summary>The interface gets its address from a DHCP client started
+        /// for it.</summary>
+        public bool blDHCP;
+        /// <summary>Host name of the node; the first interface's is written
+        /// to sysctl0.cfg.</summary>
+        public string strHost;
+        /// <summary>Domain name of the node; the first interface's is written
+        /// to sysctl0.cfg.</summary>
+        public string strDomain;
+
+        // The library's copy of this record; the operations of NetCfg bring
+        // the two in line (ModelSync).
+        private readonly EthHandle twin;
+        private readonly IntPtr twinId;
+
+        /// <summary>A new interface named DriverName: no addresses, DHCP off,
+        /// default route "0.0.0.0", no instance number, host and domain name
+        /// from the computer's name (split at "-", else at "_", else the
+        /// computer's name and the user's name).</summary>
+        public EthInfo(string DriverName)
         {
-            get { return Get(Native.linkplan_eth_driver); }
-            set { Check(Native.linkplan_eth_set_driver(handle, Native.Utf8(value))); }
+            LinkplanException.Check(Native.linkplan_eth_create(Native.Utf8(DriverName ?? ""), out twin),
+                                    Native.linkplan_thread_error);
+            twinId = ModelSync.Identity(twin);
+            IPs = new List<IPInfo>();
+            ModelSync.PullFields(this);
+            Synced.Ips = new IPInfo[0];
+            strDriver = DriverName;
         }
 
-        /// <summary>Instance number; no operation of the library uses it.</summary>
-        public byte? Instance
+        // A record the library made (a read, the parameters): adopts it.
+        internal EthInfo(EthHandle made, IntPtr id)
         {
-            get
-            {
-                int has;
-                byte value;
-                Check(Native.linkplan_eth_instance(handle, out has, out value));
-                return has != 0 ? value : (byte?)null;
-            }
-            set { Check(Native.linkplan_eth_set_instance(handle, value.HasValue ? 1 : 0, value.GetValueOrDefault())); }
+            twin = made;
+            twinId = id;
+            IPs = new List<IPInfo>();
         }
 
-        /// <summary>IPv4 default gateway; "0.0.0.0" means none.</summary>
-        public string RouteV4
-        {
-            get { return Get(Native.linkplan_eth_route_v4); }
-            set { Check(Native.linkplan_eth_set_route_v4(handle, Native.Utf8(value))); }
-        }
+        /// <summary>IPv4 default gateway; exactly "0.0.0.0" means no default
+        /// route. Set unchecked.</summary>
+        public string RouteV4 { get { return strRouteV4; } set { strRouteV4 = value; } }
 
-        /// <summary>Whether the interface takes its address from DHCP.</summary>
-        public bool Dhcp
-        {
-            get { int on; Check(Native.linkplan_eth_dhcp(handle, out on)); return on != 0; }
-            set { Check(Native.linkplan_eth_set_dhcp(handle, value ? 1 : 0)); }
-        }
+        /// <summary>Releases nothing beyond memory: the record stays usable.</summary>
+        public void Dispose() { }
 
-        /// <summary>Host name; the first interface's goes to sysctl0.cfg.</summary>
-        public string Host
-        {
-            get { return Get(Native.linkplan_eth_host); }
-            set { Check(Native.linkplan_eth_set_host(handle, Native.Utf8(value))); }
-        }
-
-        /// <summary>Domain name; the first interface's goes to sysctl0.cfg.</summary>
-        public string Domain
-        {
-            get { return Get(Native.linkplan_eth_domain); }
-            set { Check(Native.linkplan_eth_set_domain(handle, Native.Utf8(value))); }
-        }
-
-        /// <summary>The addresses in script order, live.</summary>
-        public AddressList Addresses { get; private set; }
-    }
-
-    /// <summary>The addresses of an interface. Each IPInfo it gives is the
-    /// interface's record; dispose of it when done.</summary>
-    public sealed class AddressList : IEnumerable<IPInfo>
-    {
-        private readonly EthInfo eth;
-        internal AddressList(EthInfo owner) { eth = owner; }
-
-        public int Count
-        {
-            get { UIntPtr count; eth.Check(Native.linkplan_eth_ip_count(eth.Handle, out count)); return (int)count; }
-        }
-
-        public IPInfo this[int index]
-        {
-            get
-            {
-                IpHandle ip;
-                eth.Check(Native.linkplan_eth_ip_at(eth.Handle, InterfaceList.Index(index), out ip));
-                return new IPInfo(ip);
-            }
-        }
-
-        /// <summary>Inserts the record before index; the interface shares it.</summary>
-        public void Insert(int index, IPInfo ip)
-        {
-            if (ip == null) throw new ArgumentNullException("ip");
-            eth.Check(Native.linkplan_eth_ip_insert(eth.Handle, InterfaceList.Index(index), ip.Handle));
-        }
-
-        public void Add(IPInfo ip) { Insert(Count, ip); }
-
-        public void RemoveAt(int index) { eth.Check(Native.linkplan_eth_ip_remove(eth.Handle, InterfaceList.Index(index))); }
-
-        public IEnumerator<IPInfo> GetEnumerator()
-        {
-            int count = Count;
-            for (int i = 0; i < count; ++i) yield return this[i];
-        }
-
-        System.Collections.IEnumerator System.Collections.IEnumerable.GetEnumerator() { return GetEnumerator(); }
+        internal EthHandle Twin { get { return twin; } }
+        // What the twin holds; null when not known.
+        internal EthState Synced;
+        internal IntPtr TwinId { get { return twinId; } }
     }
 }

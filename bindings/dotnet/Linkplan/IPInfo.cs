@@ -3,66 +3,87 @@ using System;
 namespace Linkplan
 {
     /// <summary>
-    /// One address record: IPv4 with net mask, or IPv6 with prefix length
-    /// (exactly when IP6 is not empty). Values are text, stored as set.
+    /// One address of an interface: IPv4 with net mask, or IPv6 with prefix
+    /// length (exactly when IP6 is not empty). Values are text, stored as
+    /// set and never checked. A record is shared by whoever holds it: the
+    /// interfaces' IPs lists hold the same object.
     /// </summary>
-    public sealed class IPInfo : IDisposable
+    public class IPInfo : IDisposable
     {
-        private readonly IpHandle handle;
+        /// <summary>Storage of IP4.</summary>
+        protected string strIPv4;
+        /// <summary>Storage of IP6.</summary>
+        protected string strIPv6;
+        /// <summary>Storage of Prefix.</summary>
+        protected byte byPrefix;
+        /// <summary>Storage of NetMask.</summary>
+        protected string strNetMask;
 
-        /// <summary>An IPv4 address with its net mask.</summary>
-        public IPInfo(string ip4, string netmask)
+        // The library's copy of this record, made with it; the operations
+        // of NetCfg bring the two in line (ModelSync).
+        private IpHandle twin;
+        private IntPtr twinId;
+
+        /// <summary>An IPv4 entry with address and net mask "0.0.0.0".</summary>
+        public IPInfo() : this("0.0.0.0", "0.0.0.0") { }
+
+        /// <summary>An IPv4 entry: strIP with strNetMask.</summary>
+        public IPInfo(string strIP, string strNetMask)
         {
-            LinkplanException.Check(Native.linkplan_ip_create_v4(Native.Utf8(ip4), Native.Utf8(netmask), out handle),
+            strIPv4 = strIP;
+            this.strNetMask = strNetMask;
+            strIPv6 = "";
+            byPrefix = 0;
+        }
+
+        /// <summary>An IPv6 entry: strIP6 with prefix length ucPrefix; the
+        /// IPv4 address and net mask are empty.</summary>
+        public IPInfo(string strIP6, byte ucPrefix)
+        {
+            strIPv4 = "";
+            strNetMask = "";
+            strIPv6 = strIP6;
+            byPrefix = ucPrefix;
+        }
+
+        // A record the library made (a read, the parameters): adopts it.
+        internal IPInfo(IpHandle made, IntPtr id)
+        {
+            twin = made;
+            twinId = id;
+            ModelSync.Pull(this);
+        }
+
+        /// <summary>The IPv4 address; empty in an IPv6 entry. Set unchecked.</summary>
+        public string IP4 { get { return strIPv4; } set { strIPv4 = value; } }
+
+        /// <summary>The IPv6 address; empty in an IPv4 entry. Set unchecked;
+        /// a non-empty value makes the entry an IPv6 entry.</summary>
+        public string IP6 { get { return strIPv6; } set { strIPv6 = value; } }
+
+        /// <summary>The IPv6 prefix length; 0 in an IPv4 entry. Set unchecked.</summary>
+        public byte Prefix { get { return byPrefix; } set { byPrefix = value; } }
+
+        /// <summary>The IPv4 net mask; empty in an IPv6 entry. Set unchecked.</summary>
+        public string NetMask { get { return strNetMask; } set { strNetMask = value; } }
+
+        /// <summary>Releases nothing beyond memory: the record stays usable.</summary>
+        public void Dispose() { }
+
+        internal IpHandle Twin { get { if (twin == null) MakeTwin(); return twin; } }
+        internal IntPtr TwinId { get { if (twin == null) MakeTwin(); return twinId; } }
+
+        // Made at the first operation that takes the record, not before: a
+        // record that never reaches the library costs nothing there.
+        private void MakeTwin()
+        {
+            LinkplanException.Check(Native.linkplan_ip_create_v4(Native.Utf8(""), Native.Utf8(""), out twin),
                                     Native.linkplan_thread_error);
+            twinId = ModelSync.Identity(twin);
+            Synced = new IpState { Ip4 = "", Ip6 = "", NetMask = "", Prefix = 0 };
         }
 
-        /// <summary>An IPv6 address with its prefix length.</summary>
-        public IPInfo(string ip6, byte prefix)
-        {
-            LinkplanException.Check(Native.linkplan_ip_create_v6(Native.Utf8(ip6), prefix, out handle),
-                                    Native.linkplan_thread_error);
-        }
-
-        internal IPInfo(IpHandle shared) { handle = shared; }
-
-        public void Dispose() { handle.Dispose(); }
-
-        internal IpHandle Handle { get { return handle; } }
-
-        private void Check(Status status) { LinkplanException.Check(status, () => Native.linkplan_ip_error(handle)); }
-
-        private delegate Status GetFn(IpHandle ip, out IntPtr text);
-
-        private string Get(GetFn get)
-        {
-            IntPtr text;
-            Check(get(handle, out text));
-            return Native.Text(text);
-        }
-
-        public string IP4
-        {
-            get { return Get(Native.linkplan_ip_ip4); }
-            set { Check(Native.linkplan_ip_set_ip4(handle, Native.Utf8(value))); }
-        }
-
-        public string IP6
-        {
-            get { return Get(Native.linkplan_ip_ip6); }
-            set { Check(Native.linkplan_ip_set_ip6(handle, Native.Utf8(value))); }
-        }
-
-        public byte Prefix
-        {
-            get { byte prefix; Check(Native.linkplan_ip_prefix(handle, out prefix)); return prefix; }
-            set { Check(Native.linkplan_ip_set_prefix(handle, value)); }
-        }
-
-        public string NetMask
-        {
-            get { return Get(Native.linkplan_ip_netmask); }
-            set { Check(Native.linkplan_ip_set_netmask(handle, Native.Utf8(value))); }
-        }
+        // What the twin holds; null when not known.
+        internal IpState Synced;
     }
 }

@@ -10,6 +10,7 @@ namespace Linkplan
     /// </summary>
     public class LinkplanException : Exception
     {
+        /// <summary>A failure with the status of the call and the library's message.</summary>
         public LinkplanException(Status status, string message) : base(message) { Status = status; }
 
         /// <summary>The status code of the failed call.</summary>

@@ -9,13 +9,17 @@ namespace Linkplan
     /// <summary>What a call of the C interface did (linkplan_status).</summary>
     public enum Status
     {
+        /// <summary>The call did what it was asked.</summary>
         Ok = 0,
         /// <summary>A file, or a node's lock file, could not be read, written or made.</summary>
         FileFailed = 1,
         /// <summary>The library refused content, a parameter or a model value.</summary>
         Rejected = 2,
+        /// <summary>An argument was missing or out of range, or a text held a NUL.</summary>
         InvalidArgument = 3,
+        /// <summary>Memory ran out; nothing of the call's work is kept.</summary>
         OutOfMemory = 4,
+        /// <summary>An error of the library that none of the others names.</summary>
         Internal = 5,
         /// <summary>The node is held by another writer: its lock stayed taken for the whole wait.</summary>
         Busy = 6,

@@ -4,68 +4,219 @@ using System.Runtime.InteropServices;
 
 namespace Linkplan
 {
-    /// <summary>One file that Write would write: where it lies and its bytes.</summary>
-    public sealed class PlannedFile
-    {
-        internal PlannedFile(string path, byte[] content) { Path = path; Content = content; }
-        public string Path { get; private set; }
-        public byte[] Content { get; private set; }
-    }
-
-    /// <summary>A line of the script as read that a write would drop.</summary>
-    public sealed class DroppedLine
-    {
-        internal DroppedLine(int number, string text) { Number = number; Text = text; }
-        /// <summary>1-based line number in the script.</summary>
-        public int Number { get; private set; }
-        public string Text { get; private set; }
-    }
-
-    /// <summary>A piece of the parameters that CheckParameters would apply to nothing.</summary>
-    public sealed class IgnoredPiece
-    {
-        internal IgnoredPiece(int parameter, string piece, string reason) { Parameter = parameter; Piece = piece; Reason = reason; }
-        /// <summary>1-based position of its parameter string, as the library's messages count.</summary>
-        public int Parameter { get; private set; }
-        /// <summary>The piece as given; the whole string when it is ignored as a whole.</summary>
-        public string Piece { get; private set; }
-        /// <summary>Why it does nothing, for a person.</summary>
-        public string Reason { get; private set; }
-    }
-
     /// <summary>
-    /// The network configuration of one node and the operations on its
-    /// files, over the library's C interface. Files that cannot be read or
-    /// written give false and one line on the debug output; everything else
-    /// the library refuses raises a LinkplanException with its message.
+    /// The network configuration of one node and the operations that read,
+    /// change and write its files. Calling order: create; optionally set
+    /// INtimeCfgPath; fnRead_Net7Cfg; change the model with
+    /// fnCheck_Parameter or directly; fnWrite_Net7Cfg.
+    ///
+    /// The public fields are the model: the operations take them as they
+    /// stand when called (the library works on a copy made at each call)
+    /// and put back what they change into the same objects, so records and
+    /// lists stay shared with whoever holds them. An absent (null) text
+    /// counts as empty. A file that cannot be read or written gives false
+    /// and one line on the debug output; malformed content and calls in the
+    /// wrong order raise a LinkplanException, with what was changed before
+    /// it left in the model.
     /// </summary>
-    public sealed class NetCfg : IDisposable
+    public partial class NetCfg : IDisposable
     {
-        private readonly NetCfgHandle handle;
-        private Action<string> debugOutput;
-#pragma warning disable 414 // only held: the library calls it while it is set
-        private DebugFn debugThunk;
-#pragma warning restore 414
-        private Exception debugFailure;
+        /// <summary>Configuration directory: holds one sub-directory per node.
+        /// Expected to end with a path separator; nothing adds one.</summary>
+        public string strINtimeCfg;
+        /// <summary>Sub-directory of a node that holds its network files: "etc\".</summary>
+        public string strEtc;
+        /// <summary>File name of the start-up script: "netload.cfg".</summary>
+        public string strNet7CfgFile;
+        /// <summary>Lines of the start-up script as last read; null until a
+        /// read succeeds. Nothing else uses it.</summary>
+        public string[] aryNetload;
+        /// <summary>The node's interfaces in script order; null until a read
+        /// or fnCheck_Parameter creates it.</summary>
+        public List<EthInfo> liaEth;
+        /// <summary>Not created by the constructor; no operation uses it.</summary>
+        public List<string> liaEth6;
 
-        /// <summary>Configuration directory from INTIMECFG, else the default.</summary>
+        // The library's model: its copy of the records (pushed at each call)
+        // and what it keeps between calls. Remade after Dispose.
+        private NetCfgHandle handle;
+
+        /// <summary>Takes the configuration directory from the environment
+        /// variable "INTIMECFG", or "C:\ProgramData\TenAsys\INtime\" when it
+        /// is unset; strEtc "etc\", strNet7CfgFile "netload.cfg"; aryNetload,
+        /// liaEth and liaEth6 absent.</summary>
         public NetCfg()
         {
-            Status status = Native.linkplan_netcfg_create(out handle);
-            LinkplanException.Check(status, Native.linkplan_thread_error);
-            Interfaces = new InterfaceList(this);
+            NetCfgHandle h = Model();
+            strINtimeCfg = Get(h, Native.linkplan_netcfg_directory);
+            strEtc = Get(h, NativeModel.linkplan_netcfg_etc);
+            strNet7CfgFile = Get(h, NativeModel.linkplan_netcfg_script_file);
         }
 
-        public void Dispose() { handle.Dispose(); }
+        /// <summary>The configuration directory, strINtimeCfg. The setter
+        /// stores the value as given (NewPath; end it with a separator) and
+        /// touches no file; it affects the paths of later operations.</summary>
+        public string INtimeCfgPath
+        {
+            get { return strINtimeCfg; }
+            set { strINtimeCfg = value; }
+        }
 
-        internal NetCfgHandle Handle { get { return handle; } }
+        /// <summary>Reads the node's netload.cfg into aryNetload and a new
+        /// liaEth (the old list is let go, its records unchanged), then the
+        /// first interface's host and domain name from sysctl0.cfg. False,
+        /// with one debug line and the model unchanged, when the script
+        /// cannot be read. Raises LinkplanException for a recognised line
+        /// that lacks a piece or has a bad prefix length; the lines and the
+        /// interfaces collected before it are in the model.</summary>
+        public bool fnRead_Net7Cfg(string strNode)
+        {
+            NetCfgHandle h = Settings();
+            Status status = Native.linkplan_netcfg_read(h, Node(strNode));
+            if (status != Status.Ok && status != Status.Rejected) return Done(status);
+            // Taken before the pull, whose calls replace the message.
+            LinkplanException rejected = Failure(status);
+            aryNetload = Lines(h);
+            liaEth = new ModelPush().PullList(h, null, Check);
+            if (rejected != null) throw rejected;
+            return Done(status);
+        }
+
+        /// <summary>Reads the host and domain name of eiCurrent from the
+        /// node's sysctl0.cfg. False, with one debug line and eiCurrent
+        /// unchanged, when the file cannot be read. Raises LinkplanException
+        /// when eiCurrent is null and the file holds a name.</summary>
+        public bool fnRead_sysctl0(string strNode, EthInfo eiCurrent)
+        {
+            NetCfgHandle h = Settings();
+            if (eiCurrent == null) return Done(ReadSysctl0WithoutRecord(h, Node(strNode), IntPtr.Zero));
+            EthHandle twin = eiCurrent.Twin;
+            ModelSync.PushFields(eiCurrent);
+            Status status = Native.linkplan_netcfg_read_sysctl0(h, Node(strNode), twin);
+            if (status == Status.Ok) ModelSync.PullNames(eiCurrent);
+            else if (status != Status.FileFailed) eiCurrent.Synced = null;
+            return Done(status);
+        }
+
+        [DllImport("Linkplan", EntryPoint = "linkplan_netcfg_read_sysctl0", CallingConvention = CallingConvention.Cdecl)]
+        private static extern Status ReadSysctl0WithoutRecord(NetCfgHandle cfg, byte[] node, IntPtr none);
+
+        /// <summary>Applies the parameter strings of aryParam in order
+        /// ("driver:eth0;ipv4:...;netmask:...;dhcp:1;defaultroutev4:..." or
+        /// "remove:eth0"), creating liaEth if it is absent. Raises
+        /// LinkplanException on a piece without its value, a bad "dhcp"
+        /// number, a piece with no current interface, or a null array; what
+        /// earlier pieces changed stays changed.</summary>
+        public void fnCheck_Parameter(string[] aryParam)
+        {
+            NetCfgHandle h = Settings();
+            ModelPush push = ModelPush.List(h, liaEth, Check);
+            Status status = aryParam == null
+                ? Native.linkplan_netcfg_check_parameters(h, null, UIntPtr.Zero)
+                : WithPointers(aryParam, pointers =>
+                      Native.linkplan_netcfg_check_parameters(h, pointers, (UIntPtr)aryParam.Length));
+            if (status != Status.Ok && status != Status.Rejected)
+            {
+                push.Forget();
+                Check(status);
+            }
+            LinkplanException rejected = Failure(status);
+            liaEth = push.PullList(h, liaEth, Check);
+            if (rejected != null) throw rejected;
+            Check(status);
+        }
+
+        /// <summary>Writes the node's DHCP client files, sysctl0.cfg,
+        /// sysctl.cfg and netload.cfg from the model, creating a missing etc
+        /// directory; the model is not changed. blRemnant becomes true when
+        /// liaEth holds an interface. True when netload.cfg was written; the
+        /// other files are written as far as possible, failures logged.
+        /// Raises LinkplanException, before any file is touched and without
+        /// setting blRemnant, when liaEth is null, a record is null, or a
+        /// value that a file would hold has CR, LF or NUL.</summary>
+        public bool fnWrite_Net7Cfg(string strNode, out bool blRemnant)
+        {
+            NetCfgHandle h = Settings();
+            ModelPush.List(h, liaEth, Check);
+            int left;
+            Status status = Native.linkplan_netcfg_write(h, Node(strNode), out left);
+            if (status != Status.Ok && status != Status.FileFailed) Check(status);
+            blRemnant = left != 0;
+            return Done(status);
+        }
+
+        /// <summary>Releases the library's copy of the model (memory only):
+        /// the object stays usable, the next operation makes a new copy.</summary>
+        public void Dispose()
+        {
+            if (handle != null) handle.Dispose();
+            handle = null;
+        }
+
+        // ---- The library's model --------------------------------------
+
+        private NetCfgHandle Model()
+        {
+            if (handle == null)
+            {
+                NetCfgHandle made;
+                LinkplanException.Check(Native.linkplan_netcfg_create(out made), Native.linkplan_thread_error);
+                handle = made;
+                if (debugThunk != null) Check(Native.linkplan_netcfg_set_debug_output(handle, debugThunk, IntPtr.Zero));
+            }
+            return handle;
+        }
+
+        // The model with this object's directory settings, for an operation.
+        internal NetCfgHandle Settings()
+        {
+            NetCfgHandle h = Model();
+            Check(Native.linkplan_netcfg_set_directory(h, Text(strINtimeCfg)));
+            Check(NativeModel.linkplan_netcfg_set_etc(h, Text(strEtc)));
+            Check(NativeModel.linkplan_netcfg_set_script_file(h, Text(strNet7CfgFile)));
+            return h;
+        }
+
+        // An absent text, and an absent node name, count as empty.
+        private static byte[] Text(string value) { return Native.Utf8(value ?? ""); }
+        private static byte[] Node(string strNode) { return Text(strNode); }
+
+        private string Get(NetCfgHandle h, ModelSync.GetFn<NetCfgHandle> get)
+        {
+            IntPtr text;
+            Check(get(h, out text));
+            return Native.Text(text);
+        }
+
+        private string[] Lines(NetCfgHandle h)
+        {
+            int present;
+            UIntPtr count;
+            Check(NativeModel.linkplan_netcfg_netload_count(h, out present, out count));
+            if (present == 0) return null;
+            var lines = new string[(int)count];
+            for (int i = 0; i < lines.Length; ++i)
+            {
+                IntPtr text;
+                Check(NativeModel.linkplan_netcfg_netload_line(h, (UIntPtr)(uint)i, out text));
+                lines[i] = Native.Text(text);
+            }
+            return lines;
+        }
 
         internal void Check(Status status)
         {
             Exception failure = debugFailure;
             debugFailure = null;
             if (failure != null) throw new InvalidOperationException("the debug output handler failed", failure);
-            LinkplanException.Check(status, () => Native.linkplan_netcfg_error(handle));
+            if (status != Status.Ok) throw Failure(status);
+        }
+
+        // The exception of a failed call, with the model's message; null for Ok.
+        private LinkplanException Failure(Status status)
+        {
+            if (status == Status.Ok) return null;
+            return new LinkplanException(status, Native.Text(Native.linkplan_netcfg_error(handle)));
         }
 
         // Ok gives true, FileFailed false; the rest raises.
@@ -76,78 +227,18 @@ namespace Linkplan
             return true;
         }
 
-        /// <summary>The configuration directory; end it with a separator.</summary>
-        public string INtimeCfgPath
+        // Calls call with the strings as pinned NUL-terminated UTF-8 (a null
+        // one as NULL), for the duration of the call.
+        private static Status WithPointers(string[] strings, Func<IntPtr[], Status> call)
         {
-            get { IntPtr text; Check(Native.linkplan_netcfg_directory(handle, out text)); return Native.Text(text); }
-            set { Check(Native.linkplan_netcfg_set_directory(handle, Native.Utf8(value))); }
-        }
-
-        /// <summary>Receives each debug line; null is the platform's channel.</summary>
-        public Action<string> DebugOutput
-        {
-            get { return debugOutput; }
-            set
-            {
-                DebugFn thunk = null;
-                if (value != null)
-                {
-                    thunk = (context, line, size) =>
-                    {
-                        try { value(Native.Line(line, size)); }
-                        catch (Exception e) { if (debugFailure == null) debugFailure = e; }
-                    };
-                }
-                Check(Native.linkplan_netcfg_set_debug_output(handle, thunk, IntPtr.Zero));
-                debugThunk = thunk;
-                debugOutput = value;
-            }
-        }
-
-        /// <summary>Reads the node's netload.cfg and sysctl0.cfg; false when
-        /// the script cannot be read.</summary>
-        public bool Read(string node) { return Done(Native.linkplan_netcfg_read(handle, Native.Utf8(node))); }
-
-        /// <summary>Reads the host and domain name of eth from sysctl0.cfg.</summary>
-        public bool ReadSysctl0(string node, EthInfo eth)
-        {
-            EthHandle target = eth == null ? null : eth.Handle;
-            if (target == null)
-            {
-                // The C interface takes NULL for no record.
-                return Done(ReadSysctl0WithoutRecord(handle, Native.Utf8(node), IntPtr.Zero));
-            }
-            return Done(Native.linkplan_netcfg_read_sysctl0(handle, Native.Utf8(node), target));
-        }
-
-        [DllImport("Linkplan", EntryPoint = "linkplan_netcfg_read_sysctl0", CallingConvention = CallingConvention.Cdecl)]
-        private static extern Status ReadSysctl0WithoutRecord(NetCfgHandle cfg, byte[] node, IntPtr none);
-
-        /// <summary>Applies parameter strings; null is the absent array,
-        /// which the library refuses.</summary>
-        public void CheckParameters(params string[] parameters)
-        {
-            if (parameters == null)
-            {
-                Check(Native.linkplan_netcfg_check_parameters(handle, null, UIntPtr.Zero));
-                return;
-            }
-            Check(WithPointers(parameters, pointers =>
-                Native.linkplan_netcfg_check_parameters(handle, pointers, (UIntPtr)parameters.Length)));
-        }
-
-        // Calls call with the parameters as pinned NUL-terminated UTF-8
-        // strings (a null one as NULL), for the duration of the call.
-        private static Status WithPointers(string[] parameters, Func<IntPtr[], Status> call)
-        {
-            var pinned = new GCHandle[parameters.Length];
-            var pointers = new IntPtr[parameters.Length];
+            var pinned = new GCHandle[strings.Length];
+            var pointers = new IntPtr[strings.Length];
             try
             {
-                for (int i = 0; i < parameters.Length; ++i)
+                for (int i = 0; i < strings.Length; ++i)
                 {
-                    if (parameters[i] == null) continue;
-                    pinned[i] = GCHandle.Alloc(Native.Utf8(parameters[i]), GCHandleType.Pinned);
+                    if (strings[i] == null) continue;
+                    pinned[i] = GCHandle.Alloc(Native.Utf8(strings[i]), GCHandleType.Pinned);
                     pointers[i] = pinned[i].AddrOfPinnedObject();
                 }
                 return call(pointers);
@@ -156,161 +247,6 @@ namespace Linkplan
             {
                 foreach (GCHandle pin in pinned) if (pin.IsAllocated) pin.Free();
             }
-        }
-
-        /// <summary>Writes the node's files; false when netload.cfg could not
-        /// be written. remnant: whether the list holds an interface.</summary>
-        public bool Write(string node, out bool remnant)
-        {
-            int left;
-            Status status = Native.linkplan_netcfg_write(handle, Native.Utf8(node), out left);
-            remnant = left != 0;
-            return Done(status);
-        }
-
-        /// <summary>Where the library reads and writes file of node.</summary>
-        public string NodeFilePath(string node, string file)
-        {
-            IntPtr text;
-            Check(Native.linkplan_netcfg_node_file_path(handle, Native.Utf8(node), Native.Utf8(file), out text));
-            return Native.Text(text);
-        }
-
-        /// <summary>Whether a read or the parameters made an interface list.</summary>
-        public bool HasInterfaceList
-        {
-            get { int has; Check(Native.linkplan_netcfg_has_eth_list(handle, out has)); return has != 0; }
-        }
-
-        /// <summary>Gives the model an empty interface list, or none.</summary>
-        public void ResetInterfaceList(bool present) { Check(Native.linkplan_netcfg_reset_eth_list(handle, present ? 1 : 0)); }
-
-        /// <summary>The interface list, live: its records are the model's.</summary>
-        public InterfaceList Interfaces { get; private set; }
-
-        /// <summary>The files Write(node) would write now, in its order.</summary>
-        public IList<PlannedFile> PreviewWrite(string node)
-        {
-            IntPtr preview;
-            Check(Native.linkplan_preview_create(handle, Native.Utf8(node), out preview));
-            try
-            {
-                UIntPtr count;
-                Native.linkplan_preview_count(preview, out count);
-                var files = new List<PlannedFile>();
-                for (ulong i = 0; i < (ulong)count; ++i)
-                {
-                    IntPtr path, content;
-                    UIntPtr size;
-                    LinkplanException.Check(Native.linkplan_preview_file(preview, (UIntPtr)i, out path, out content, out size),
-                                            () => Native.linkplan_preview_error(preview));
-                    files.Add(new PlannedFile(Native.Text(path), Native.Bytes(content, (int)size)));
-                }
-                return files;
-            }
-            finally { Native.linkplan_preview_free(preview); }
-        }
-
-        /// <summary>The lines of the script as read that a write would drop.</summary>
-        public IList<DroppedLine> DroppedLines()
-        {
-            IntPtr dropped;
-            Check(Native.linkplan_dropped_create(handle, out dropped));
-            try
-            {
-                UIntPtr count;
-                Native.linkplan_dropped_count(dropped, out count);
-                var lines = new List<DroppedLine>();
-                for (ulong i = 0; i < (ulong)count; ++i)
-                {
-                    UIntPtr number;
-                    IntPtr text;
-                    LinkplanException.Check(Native.linkplan_dropped_line(dropped, (UIntPtr)i, out number, out text),
-                                            () => Native.linkplan_dropped_error(dropped));
-                    lines.Add(new DroppedLine((int)number, Native.Text(text)));
-                }
-                return lines;
-            }
-            finally { Native.linkplan_dropped_free(dropped); }
-        }
-
-        /// <summary>The pieces of parameters that CheckParameters(parameters)
-        /// would apply to nothing, in order, with why. Looks at the strings
-        /// alone.</summary>
-        public static IList<IgnoredPiece> IgnoredPieces(params string[] parameters)
-        {
-            if (parameters == null) throw new ArgumentNullException("parameters");
-            IntPtr ignored = IntPtr.Zero;
-            LinkplanException.Check(WithPointers(parameters, pointers =>
-                Native.linkplan_ignored_create(pointers, (UIntPtr)parameters.Length, out ignored)),
-                                    Native.linkplan_thread_error);
-            try
-            {
-                UIntPtr count;
-                Native.linkplan_ignored_count(ignored, out count);
-                var pieces = new List<IgnoredPiece>();
-                for (ulong i = 0; i < (ulong)count; ++i)
-                {
-                    UIntPtr parameter;
-                    IntPtr piece, reason;
-                    LinkplanException.Check(Native.linkplan_ignored_piece(ignored, (UIntPtr)i, out parameter, out piece, out reason),
-                                            () => Native.linkplan_ignored_error(ignored));
-                    pieces.Add(new IgnoredPiece((int)parameter, Native.Text(piece), Native.Text(reason)));
-                }
-                return pieces;
-            }
-            finally { Native.linkplan_ignored_free(ignored); }
-        }
-
-        /// <summary>The library's version number (major * 1000000 + minor * 1000 + patch).</summary>
-        public static int Version { get { return Native.linkplan_version(); } }
-    }
-
-    /// <summary>The interface list of a NetCfg. Each EthInfo it gives is
-    /// the list's record; dispose of it when done.</summary>
-    public sealed class InterfaceList : IEnumerable<EthInfo>
-    {
-        private readonly NetCfg cfg;
-        internal InterfaceList(NetCfg owner) { cfg = owner; }
-
-        public int Count
-        {
-            get { UIntPtr count; cfg.Check(Native.linkplan_netcfg_eth_count(cfg.Handle, out count)); return (int)count; }
-        }
-
-        public EthInfo this[int index]
-        {
-            get
-            {
-                EthHandle eth;
-                cfg.Check(Native.linkplan_netcfg_eth_at(cfg.Handle, Index(index), out eth));
-                return new EthInfo(eth);
-            }
-        }
-
-        /// <summary>Inserts the record before index; the list shares it.</summary>
-        public void Insert(int index, EthInfo eth)
-        {
-            if (eth == null) throw new ArgumentNullException("eth");
-            cfg.Check(Native.linkplan_netcfg_eth_insert(cfg.Handle, Index(index), eth.Handle));
-        }
-
-        public void Add(EthInfo eth) { Insert(Count, eth); }
-
-        public void RemoveAt(int index) { cfg.Check(Native.linkplan_netcfg_eth_remove(cfg.Handle, Index(index))); }
-
-        public IEnumerator<EthInfo> GetEnumerator()
-        {
-            int count = Count;
-            for (int i = 0; i < count; ++i) yield return this[i];
-        }
-
-        System.Collections.IEnumerator System.Collections.IEnumerable.GetEnumerator() { return GetEnumerator(); }
-
-        internal static UIntPtr Index(int index)
-        {
-            if (index < 0) throw new ArgumentOutOfRangeException("index");
-            return (UIntPtr)index;
         }
     }
 }

@@ -15,7 +15,7 @@ using System.Linq;
 using ClrUtil;
 using Linkplan;
 
-static class BindingTest
+static partial class BindingTest
 {
     static string work;
     static int failures;
@@ -47,14 +47,14 @@ static class BindingTest
     {
         using (NetCfg cfg = Model())
         {
-            Check(cfg.Read("NodeA"), "read");
+            Check(cfg.fnRead_Net7Cfg("NodeA"), "read");
             NodeCycle.Change(cfg);
 
             Check(cfg.DroppedLines().Count == 0, "nothing dropped");
             IList<PlannedFile> planned = cfg.PreviewWrite("NodeA");
             Check(planned.Count == 4 && planned[3].Path.EndsWith("netload.cfg"), "four planned files");
             bool remnant;
-            Check(cfg.Write("NodeA", out remnant) && remnant, "write");
+            Check(cfg.fnWrite_Net7Cfg("NodeA", out remnant) && remnant, "write");
             foreach (PlannedFile file in planned)
                 Check(File.ReadAllBytes(file.Path).SequenceEqual(file.Content), "as previewed: " + file.Path);
         }
@@ -72,27 +72,24 @@ static class BindingTest
     {
         using (NetCfg cfg = Model())
         {
-            LinkplanException e = Raises(() => cfg.Read("Broken"));
+            LinkplanException e = Raises(() => cfg.fnRead_Net7Cfg("Broken"));
             Check(e != null && e.Status == Status.Rejected &&
                   e.Message.Contains("netload.cfg:2: IPv4 address line has no address (piece 3)"),
                   "malformed script: " + (e == null ? "" : e.Message));
-            e = Raises(() => cfg.CheckParameters("driver:ie1g1;dhcp:300"));
+            e = Raises(() => cfg.fnCheck_Parameter(new[] { "driver:ie1g1;dhcp:300" }));
             Check(e != null && e.Message.Contains("dhcp") && e.Message.Contains("300"), "bad parameter");
-            e = Raises(() => cfg.CheckParameters(null));
+            e = Raises(() => cfg.fnCheck_Parameter(null));
             Check(e != null && e.Status == Status.Rejected, "absent array");
-            e = Raises(() => { var eth = cfg.Interfaces[5]; });
-            Check(e != null && e.Status == Status.InvalidArgument && e.Message.Contains("index 5 is past"),
-                  "index past the end");
         }
         // A value that would break the script: refused, nothing written.
         string script = work + "cs/Spare/etc/netload.cfg";
         byte[] before = File.ReadAllBytes(script);
         using (NetCfg cfg = Model())
         {
-            Check(cfg.Read("Spare"), "read Spare");
-            using (EthInfo first = cfg.Interfaces[0]) first.Host = "node\na";
+            Check(cfg.fnRead_Net7Cfg("Spare"), "read Spare");
+            cfg.liaEth[0].strHost = "node\na";
             bool remnant;
-            LinkplanException e = Raises(() => cfg.Write("Spare", out remnant));
+            LinkplanException e = Raises(() => cfg.fnWrite_Net7Cfg("Spare", out remnant));
             Check(e != null && e.Message.Contains("ie1g0") && e.Message.Contains("\\n"), "value with LF");
         }
         Check(File.ReadAllBytes(script).SequenceEqual(before), "nothing written");
@@ -104,44 +101,14 @@ static class BindingTest
         {
             var lines = new List<string>();
             cfg.DebugOutput = lines.Add;
-            Check(!cfg.Read("NoSuchNode"), "read gives false");
+            Check(!cfg.fnRead_Net7Cfg("NoSuchNode"), "read gives false");
             Check(lines.Count == 1 && lines[0].Contains("NoSuchNode"), "one debug line");
-            Check(!cfg.HasInterfaceList, "no list");
-            using (var eth = new EthInfo("ie1g9"))
-            {
-                Check(cfg.ReadSysctl0("Spare", eth) && eth.Host == "rtnode" && eth.Domain == "lab.example",
-                      "sysctl0.cfg into a record");
-                eth.Instance = 4;
-                Check(eth.Instance == 4, "instance");
-                eth.Instance = null;
-                Check(eth.Instance == null, "no instance");
-            }
+            Check(cfg.liaEth == null && cfg.aryNetload == null, "no list");
+            var eth = new EthInfo("ie1g9");
+            Check(cfg.fnRead_sysctl0("Spare", eth) && eth.strHost == "rtnode" && eth.strDomain == "lab.example",
+                  "sysctl0.cfg into a record");
             cfg.DebugOutput = null;
-            Check(!cfg.Read("NoSuchNode") && lines.Count == 1, "platform channel again");
-        }
-    }
-
-    static void RecordsAreSharedWithTheList()
-    {
-        using (NetCfg cfg = Model())
-        using (var a = new EthInfo("eth0"))
-        {
-            cfg.Interfaces.Add(a);
-            Check(cfg.HasInterfaceList && cfg.Interfaces.Count == 1, "added");
-            using (EthInfo b = cfg.Interfaces[0])
-            {
-                b.Dhcp = true;
-                Check(a.Dhcp, "shared");
-                cfg.Interfaces.RemoveAt(0);
-                b.Driver = "eth1";
-                Check(a.Driver == "eth1", "removed record lives on");
-            }
-            using (var ip = new IPInfo("fe80::1", 10))
-            {
-                a.Addresses.Add(ip);
-                ip.Prefix = 64;
-                using (IPInfo same = a.Addresses[0]) Check(same.Prefix == 64 && same.IP6 == "fe80::1" && same.IP4 == "", "ip shared");
-            }
+            Check(!cfg.fnRead_Net7Cfg("NoSuchNode") && lines.Count == 1, "platform channel again");
         }
     }
 
@@ -219,9 +186,10 @@ static class BindingTest
     static void SysquellEnablesAsTheTokenAllows()
     {
         Check(Sysquell.Version == NetCfg.Version, "versions");
-        Check(Sysquell.SetMandate("SeShutdownPrivilege") == ShutdownCapabilityPermitted(), "shutdown privilege");
-        Check(!Sysquell.SetMandate("SeNoSuchPrivilege"), "unknown name");
-        Check(!Sysquell.SetMandate(null), "no name");
+        Check(Sysquell.fnSetMandate("SeShutdownPrivilege") == ShutdownCapabilityPermitted(), "shutdown privilege");
+        Check(!Sysquell.fnSetMandate("SeNoSuchPrivilege"), "unknown name");
+        Check(!Sysquell.fnSetMandate(null), "no name");
+        Check(Sysquell.SetMandate("SeShutdownPrivilege") == ShutdownCapabilityPermitted(), "earlier name");
     }
 
     static int Main(string[] args)
@@ -237,10 +205,15 @@ static class BindingTest
             { "node_cycle_writes_what_the_cpp_api_writes", NodeCycleWritesWhatTheCppApiWrites },
             { "errors_carry_the_library_messages", ErrorsCarryTheLibraryMessages },
             { "file_failures_are_false_with_a_debug_line", FileFailuresAreFalseWithADebugLine },
-            { "records_are_shared_with_the_list", RecordsAreSharedWithTheList },
             { "node_lock_keeps_out_a_second_writer", NodeLockKeepsOutASecondWriter },
             { "ignored_pieces_are_named_with_why", IgnoredPiecesAreNamedWithWhy },
             { "sysquell_enables_as_the_token_allows", SysquellEnablesAsTheTokenAllows },
+            { "defaults_are_the_librarys", DefaultsAreTheLibrarys },
+            { "directory_settings_make_the_paths", DirectorySettingsMakeThePaths },
+            { "records_and_lists_are_shared_with_the_host", RecordsAndListsAreSharedWithTheHost },
+            { "remnant_tells_whether_an_interface_is_left", RemnantTellsWhetherAnInterfaceIsLeft },
+            { "failures_are_false_or_raise_as_documented", FailuresAreFalseOrRaiseAsDocumented },
+            { "sysquell_raises_nothing", SysquellRaisesNothing },
         };
         int passed = 0, failed = 0;
         foreach (var c in cases)

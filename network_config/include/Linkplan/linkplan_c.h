@@ -267,6 +267,45 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_insert(linkplan
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_eth_remove(linkplan_netcfg* cfg,
                                                                         size_t index);
 
+/* ---- The model's other fields --------------------------------------- */
+
+/** The sub-directory of a node that holds its files (`strEtc`, "etc\"
+ *  unless set) in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_etc(linkplan_netcfg* cfg,
+                                                                 const char** out);
+/** Sets the sub-directory of a node that holds its files to \p etc, used as
+ *  given in every later path (end it with a separator). */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_etc(linkplan_netcfg* cfg,
+                                                                     const char* etc);
+/** The file name of the start-up script (`strNet7CfgFile`, "netload.cfg"
+ *  unless set) in \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_script_file(linkplan_netcfg* cfg,
+                                                                         const char** out);
+/** Sets the file name of the start-up script that later reads and writes
+ *  use to \p file. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_script_file(linkplan_netcfg* cfg,
+                                                                             const char* file);
+/** Whether \p cfg holds the lines of a script read (`aryNetload`; a read
+ *  that raised holds them too), in \p present (1 or 0), and how many, in
+ *  \p count (0 without); either pointer may be NULL. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_netload_count(linkplan_netcfg* cfg,
+                                                                           int* present,
+                                                                           size_t* count);
+/** The line at \p index of the script read, without its line break, in
+ *  \p out. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_netload_line(linkplan_netcfg* cfg,
+                                                                          size_t index,
+                                                                          const char** out);
+/** The identity of the record that \p eth shares, in \p out: the same for
+ *  every handle to that record while it lives, different for another
+ *  record. For telling records apart; it points at nothing to use. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_eth_identity(linkplan_eth* eth,
+                                                                   const void** out);
+/** The identity of the record that \p ip shares, in \p out, as
+ *  `linkplan_eth_identity` gives it for interface records. */
+LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_ip_identity(linkplan_ip* ip,
+                                                                  const void** out);
+
 /* ---- Interface records ---------------------------------------------- */
 
 /** A new interface record named \p driver in \p out, in no list: no

@@ -142,6 +142,11 @@ class LINKPLAN_EXPORT NetCfg {
   public:
     /// Takes the configuration directory from the environment variable
     /// "INTIMECFG", or "C:\ProgramData\TenAsys\INtime\" when it is unset.
+    ///
+    /// ```
+    /// Linkplan::NetCfg cfg;
+    /// cfg.INtimeCfgPath("C:\\nodes\\");  // or the nodes' folder, with its separator
+    /// ```
     NetCfg();
 
     /// Configuration directory: holds one sub-directory per node; expected to
@@ -182,6 +187,11 @@ class LINKPLAN_EXPORT NetCfg {
     /// file cannot be read. Raises `Error` for a recognised line that lacks a
     /// piece or has a bad prefix length; the lines and interfaces collected
     /// before it stay in the model.
+    ///
+    /// ```
+    /// if (!cfg.fnRead_Net7Cfg("NodeA")) return;  // the reason went to DebugOutput
+    /// for (const auto& eth : *cfg.liaEth) std::cout << eth->strDriver << '\n';
+    /// ```
     bool fnRead_Net7Cfg(std::string_view strNode);
 
     /// Reads the host and domain name of `eiCurrent` from the node's
@@ -197,6 +207,12 @@ class LINKPLAN_EXPORT NetCfg {
     /// if it is absent. Raises `Error` on a piece without its value, a bad
     /// "dhcp" number, a piece with no current interface, or an absent array;
     /// what earlier pieces changed stays changed.
+    ///
+    /// ```
+    /// cfg.fnCheck_Parameter(std::vector<std::string>{
+    ///     "driver:ie1g1;ipv4:192.0.2.20;netmask:255.255.255.0;dhcp:0",
+    ///     "remove:ie1g2"});
+    /// ```
     void fnCheck_Parameter(const std::optional<std::vector<std::string>>& aryParam);
     /// The same for a list written in place:
     /// `cfg.fnCheck_Parameter({"driver:eth0;dhcp:1"})`.
@@ -213,6 +229,14 @@ class LINKPLAN_EXPORT NetCfg {
     /// absent, a record is null, a value that a file would hold has CR, LF
     /// or NUL, or a driver name cannot be written in the ANSI code page. The
     /// model is never changed.
+    ///
+    /// ```
+    /// bool blRemnant = false;
+    /// if (!cfg.fnWrite_Net7Cfg("NodeA", blRemnant)) std::cerr << "netload.cfg not written\n";
+    /// ```
+    ///
+    /// The whole cycle as a program: examples/linkplan/main.cpp; through the C
+    /// interface: examples/c/linkplan_c_example.c.
     bool fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant);
 
     /// Releases nothing beyond memory; kept for hosts that call it.

@@ -26,6 +26,11 @@ struct PlannedFile {
 /// order it writes them (DHCP client files, sysctl0.cfg, sysctl.cfg, and
 /// netload.cfg last), with their new content. Reads and writes nothing and
 /// leaves the model unchanged. Raises `Error` where the write would.
+///
+/// ```
+/// for (const Linkplan::PlannedFile& file : Linkplan::PreviewWrite(cfg, "NodeA"))
+///     std::cout << file.path << ": " << file.content.size() << " bytes\n";
+/// ```
 LINKPLAN_EXPORT std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::string_view strNode);
 
 /// A line of the script as last read that a write would drop.
@@ -43,6 +48,11 @@ struct DroppedLine {
 /// client and default route lines the reader used) are never listed, even
 /// when their values change. Empty when nothing has been read or when
 /// `liaEth` is absent. Raises `Error` where reading the lines would.
+///
+/// ```
+/// for (const Linkplan::DroppedLine& line : Linkplan::DroppedLines(cfg))
+///     std::cerr << "line " << line.number << " will be dropped: " << line.text << '\n';
+/// ```
 LINKPLAN_EXPORT std::vector<DroppedLine> DroppedLines(const NetCfg& cfg);
 
 /// A piece of a parameter string that `NetCfg::fnCheck_Parameter` does
@@ -65,6 +75,29 @@ struct IgnoredPiece {
 /// not exactly "remove". Looks at the strings alone: reads nothing, raises
 /// nothing of its own.
 LINKPLAN_EXPORT std::vector<IgnoredPiece> IgnoredPieces(const std::vector<std::string>& aryParam);
+
+/// The pieces of \p aryParam that `cfg.fnCheck_Parameter(aryParam)` would
+/// apply to nothing that a write of \p cfg holds, in order: those of
+/// `IgnoredPieces(aryParam)`, and, seen against the model as it stands now,
+/// - removal parameters (first keyword exactly "remove") that match no
+///   interface when they come (the list with the changes of the parameters
+///   before them);
+/// - "ipv4", "dhcp" and "defaultroutev4" pieces whose interface the call
+///   removes (before or after the piece), and "netmask" pieces whose
+///   address belongs to such an interface: the call changes a record that
+///   is no longer in `liaEth` when it ends.
+/// Call it before `fnCheck_Parameter`. Reads and changes nothing (the step
+/// runs on copies of the records); raises `Error` where
+/// `cfg.fnCheck_Parameter(aryParam)` would.
+///
+/// ```
+/// const std::vector<std::string> params{"remove:ie1g9", "driver:ie1g0;dhcp:1"};
+/// for (const Linkplan::IgnoredPiece& piece : Linkplan::IgnoredPieces(cfg, params))
+///     std::cerr << piece.parameter << " \"" << piece.piece << "\": " << piece.reason << '\n';
+/// cfg.fnCheck_Parameter(params);
+/// ```
+LINKPLAN_EXPORT std::vector<IgnoredPiece> IgnoredPieces(const NetCfg& cfg,
+                                                        const std::vector<std::string>& aryParam);
 
 /// Where the library reads and writes the file \p file (for example
 /// "netload.cfg") of node \p strNode on this system: the configuration

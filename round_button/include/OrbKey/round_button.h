@@ -38,6 +38,16 @@ namespace Quillon {
 class ORBKEY_EXPORT OrbKey : public Platform::Button {
   public:
     /// A control with the defaults above and its window region made.
+    ///
+    /// ```
+    /// Quillon::OrbKey save;
+    /// save.IconNumber(3);                                 // the floppy disk: "Save"
+    /// save.InsideColor(Quillon::Platform::Color::FromArgb(0xFF3A7BD5));
+    /// save.Click.Add([](Quillon::Platform::Control&, const Quillon::Platform::EventArgs&) {
+    ///     std::puts("saved");
+    /// });
+    /// form.Add(save, {10, 10});                           // a host's form: examples/orbkey/
+    /// ```
     OrbKey();
     /// Destroys the control; a host it is attached to forgets it.
     ~OrbKey() override;

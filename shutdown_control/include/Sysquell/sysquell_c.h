@@ -63,8 +63,8 @@ typedef enum sysquell_status {
     /** Done; a privilege that could not be enabled is a result, not a
      *  failure. */
     SYSQUELL_OK = 0,
-    /** A NULL pointer where one is needed, or a name that is not valid
-     *  UTF-8. */
+    /** A NULL pointer where one is needed, or a privilege name that is
+     *  empty, not valid UTF-8 or no privilege the system knows. */
     SYSQUELL_INVALID_ARGUMENT = 1,
     /** Memory ran out. */
     SYSQUELL_OUT_OF_MEMORY = 2,
@@ -81,12 +81,16 @@ SYSQUELL_C_API int SYSQUELL_CALL sysquell_version(void);
 SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_thread_error(void);
 
 /** Enables the privilege named \p name (UTF-8, such as
- *  "SeShutdownPrivilege") for the whole process. \p enabled becomes 1 when
- *  the privilege was assigned, 0 when the token cannot be opened, the name
- *  is unknown or NULL, the adjustment fails or the process does not hold
- *  the privilege (its privileges are then as they were). On Linux a
- *  privilege is a capability of the process ("SeShutdownPrivilege" is
- *  CAP_SYS_BOOT), raised in every thread's effective set. */
+ *  "SeShutdownPrivilege"): for the whole process on Windows, for the calling
+ *  thread on Linux. \p enabled becomes 1 when the privilege was assigned
+ *  (the process, on Linux the calling thread, now holds it enabled), 0 when
+ *  the token cannot be opened, the adjustment fails or the privilege is not
+ *  held (the privileges are then as they were). On Linux a privilege is a
+ *  capability ("SeShutdownPrivilege" is CAP_SYS_BOOT), and Linux keeps
+ *  capabilities per thread: it is raised from the calling thread's permitted
+ *  into its effective set, and no other thread is touched. A \p name that is NULL, empty or no
+ * privilege the system knows gives `SYSQUELL_INVALID_ARGUMENT` with the reason in
+ *  `sysquell_thread_error`; nothing is enabled then. */
 SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate(const char* name, int* enabled);
 
 #if defined(_WIN32)
@@ -97,11 +101,13 @@ SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate_w(const wchar_
 #endif
 
 /** Enables the shutdown privilege, then asks for a restart of the machine;
- *  returns at once, and a refused or failed request is not reported. */
+ *  returns at once, and a refused or failed request is not reported. On
+ *  Linux the calling thread enables it and sends the request. */
 SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_reset_windows(void);
 
 /** Enables the shutdown privilege, then asks for the machine to shut down;
- *  returns at once, and a refused or failed request is not reported. */
+ *  returns at once, and a refused or failed request is not reported. On
+ *  Linux the calling thread enables it and sends the request. */
 SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_shutdown_windows(void);
 
 #ifdef __cplusplus

@@ -1,15 +1,36 @@
 #include "testing/child_process.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <exception>
 
 namespace ClrUtil::testing {
+namespace {
+
+int g_reportFd = -1;  // in the child: where its report goes
+
+}  // namespace
+
+void EndChild(const std::string& report) {
+    const char* at = report.data();
+    size_t left = report.size();
+    while (left > 0) {
+        const ssize_t put = write(g_reportFd, at, left);
+        if (put <= 0) break;
+        at += put;
+        left -= static_cast<size_t>(put);
+    }
+    close(g_reportFd);
+    // Skips the runner's own exit handlers, which belong to the parent.
+    _exit(0);
+}
 
 std::string RunInChild(const std::function<std::string()>& body) {
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return "pipe failed";
+    // Close-on-exec: a program that the body starts does not hold the report open.
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return "pipe failed";
     const pid_t child = fork();
     if (child < 0) {
         close(pipeFds[0]);
@@ -18,23 +39,14 @@ std::string RunInChild(const std::function<std::string()>& body) {
     }
     if (child == 0) {
         close(pipeFds[0]);
+        g_reportFd = pipeFds[1];
         std::string report;
         try {
             report = body();
         } catch (const std::exception& e) {
             report = std::string("exception: ") + e.what();
         }
-        const char* at = report.data();
-        size_t left = report.size();
-        while (left > 0) {
-            const ssize_t put = write(pipeFds[1], at, left);
-            if (put <= 0) break;
-            at += put;
-            left -= static_cast<size_t>(put);
-        }
-        close(pipeFds[1]);
-        // Skips the runner's own exit handlers, which belong to the parent.
-        _exit(0);
+        EndChild(report);
     }
     close(pipeFds[1]);
     std::string report;

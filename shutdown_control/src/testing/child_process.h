@@ -13,4 +13,9 @@ namespace ClrUtil::testing {
 // signal, an exit of its own) is reported as a failure too.
 std::string RunInChild(const std::function<std::string()>& body);
 
+// Ends the child from any of its threads with `report` as what the body
+// returned; for a body whose thread does not return (one that ends with
+// pthread_exit, say).
+[[noreturn]] void EndChild(const std::string& report);
+
 }  // namespace ClrUtil::testing

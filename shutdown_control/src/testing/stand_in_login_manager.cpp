@@ -98,6 +98,8 @@ StandInLoginManager::StandInLoginManager(const std::string& dir) : dir_(dir) {
         << "</listen>\n"
            "  <auth>EXTERNAL</auth>\n"
            "  <policy context=\"default\">\n"
+           // Any user may connect: a test's program may run unprivileged.
+           "    <allow user=\"*\"/>\n"
            "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
            "    <allow eavesdrop=\"true\"/>\n"
            "    <allow own=\"*\"/>\n"

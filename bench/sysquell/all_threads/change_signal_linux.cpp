@@ -22,7 +22,7 @@
 #include "process_capabilities_linux.h"
 #include "thread_sets_linux.h"
 
-namespace ClrUtil::detail {
+namespace sysquell_bench::all_threads {
 
 int CapabilityChangeSignal() { return SIGRTMAX - 2; }
 
@@ -277,4 +277,4 @@ void UninstallHandlerIfNothingPending() {
 }
 
 }  // namespace change_signal
-}  // namespace ClrUtil::detail
+}  // namespace sysquell_bench::all_threads

@@ -15,7 +15,7 @@
 #include "change_signal_linux.h"
 #include "thread_sets_linux.h"
 
-namespace ClrUtil::detail {
+namespace sysquell_bench::all_threads {
 namespace {
 
 using change_signal::Clock;
@@ -152,4 +152,4 @@ bool ChangeEffectiveInOtherThreads(int capability, bool enable, bool callerHadIt
     return false;
 }
 
-}  // namespace ClrUtil::detail
+}  // namespace sysquell_bench::all_threads

@@ -1,19 +1,27 @@
-#include "shown.h"
+#pragma once
 
-namespace netcfg {
+// Text as the commands show it on a terminal: node files, parameters and
+// arguments may hold anything, and a control character (an ESC sequence
+// above all) must not reach the terminal as itself.
 
-namespace {
+#include <cstddef>
+#include <string>
+#include <string_view>
 
-constexpr char kHex[] = "0123456789ABCDEF";
+namespace Tools {
 
-void Byte(std::string& out, unsigned char b) {
+namespace shown_detail {
+
+inline constexpr char kHex[] = "0123456789ABCDEF";
+
+inline void Byte(std::string& out, unsigned char b) {
     out += "\\x";
     out += kHex[b >> 4];
     out += kHex[b & 15];
 }
 
 // The length of the valid UTF-8 sequence at text[i] (1 for ASCII), or 0.
-std::size_t SequenceLength(std::string_view text, std::size_t i) {
+inline std::size_t SequenceLength(std::string_view text, std::size_t i) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     if (b0 < 0x80) return 1;
     std::size_t len = 0;
@@ -38,9 +46,13 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
     return len;
 }
 
-}  // namespace
+}  // namespace shown_detail
 
-std::string Shown(std::string_view text) {
+// The text with every control character escaped: C0 controls (TAB, CR and LF
+// included) and DEL as \xNN, C1 controls as \uNNNN, and each byte that is not
+// part of valid UTF-8 as \xNN. Everything else stays as it is.
+inline std::string Shown(std::string_view text) {
+    using namespace shown_detail;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -65,4 +77,4 @@ std::string Shown(std::string_view text) {
     return out;
 }
 
-}  // namespace netcfg
+}  // namespace Tools

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace ClrUtil::detail::change_signal {
+namespace sysquell_bench::all_threads::change_signal {
 
 using Clock = std::chrono::steady_clock;
 
@@ -66,4 +66,4 @@ void WaitForAnswers(std::uint32_t count, Clock::time_point until);
 // rather than in the signal's default action, which ends the process.
 void UninstallHandlerIfNothingPending();
 
-}  // namespace ClrUtil::detail::change_signal
+}  // namespace sysquell_bench::all_threads::change_signal

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace ClrUtil::detail {
+namespace sysquell_bench::all_threads {
 
 // Bit masks of capabilities (bit n is capability n).
 using CapabilityMask = std::uint64_t;
@@ -43,4 +43,4 @@ inline bool HasEffectiveAsAsked(const ThreadSets& sets, int capability, bool ena
 // cannot be read.
 std::optional<std::vector<pid_t>> ListThreads();
 
-}  // namespace ClrUtil::detail
+}  // namespace sysquell_bench::all_threads

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-namespace ClrUtil::detail {
+namespace sysquell_bench::all_threads {
 
 // Sets (`enable`) or clears `capability` in the effective set of every other
 // thread of the process, each within what that thread's permitted set
@@ -28,4 +28,4 @@ bool ChangeEffectiveInOtherThreads(int capability, bool enable, bool callerHadIt
 // which runtimes and libraries rarely claim.
 int CapabilityChangeSignal();
 
-}  // namespace ClrUtil::detail
+}  // namespace sysquell_bench::all_threads

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace ClrUtil::detail {
+namespace sysquell_bench::all_threads {
 namespace {
 
 using CapabilityData = __user_cap_data_struct[_LINUX_CAPABILITY_U32S_3];
@@ -52,4 +52,4 @@ std::optional<std::vector<pid_t>> ListThreads() {
     return tids;
 }
 
-}  // namespace ClrUtil::detail
+}  // namespace sysquell_bench::all_threads

@@ -1,0 +1,40 @@
+# hostkit_add_version_resource(<target>)
+#
+# On Windows, links a version resource into the DLL or EXE of <target>: file
+# and product version from the project version, the product name, the
+# file's description from the table below, and the copyright line. Elsewhere
+# it does nothing.
+set(HOSTKIT_COPYRIGHT "Copyright (C) 2026 the hostkit developers")
+set(HOSTKIT_COMPANY "the hostkit developers")
+
+set(hostkit_description_Linkplan "Network configuration of a real-time node")
+set(hostkit_description_Sysquell "Privilege and shutdown control")
+set(hostkit_description_OrbKey "Round push-button control")
+set(hostkit_description_netcfg "Reads and writes a node's network configuration")
+set(hostkit_description_sysquell "Enables a privilege, restarts or shuts down the machine")
+set(hostkit_description_orbkey-render "Renders the round button to a picture")
+set(hostkit_description_orbkey-demo "Shows the round buttons in a window")
+
+function(hostkit_add_version_resource target)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(HOSTKIT_RC_TYPE VFT_DLL)
+    set(HOSTKIT_RC_FILE "${target}.dll")
+  else()
+    set(HOSTKIT_RC_TYPE VFT_APP)
+    set(HOSTKIT_RC_FILE "${target}.exe")
+  endif()
+  set(HOSTKIT_RC_NAME "${target}")
+  set(HOSTKIT_RC_DESCRIPTION "${hostkit_description_${target}}")
+  if(HOSTKIT_RC_DESCRIPTION STREQUAL "")
+    message(FATAL_ERROR "no description of ${target} for its version resource")
+  endif()
+  set(HOSTKIT_RC_COPYRIGHT "${HOSTKIT_COPYRIGHT}")
+  set(HOSTKIT_RC_COMPANY "${HOSTKIT_COMPANY}")
+  set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/version.rc.in" "${rc}" @ONLY)
+  target_sources(${target} PRIVATE "${rc}")
+endfunction()
