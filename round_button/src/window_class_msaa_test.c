@@ -12,11 +12,11 @@
 /* after windows.h */
 #include <oleacc.h>
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "OrbKey/window_class_c.h"
+#include "check_report.h"
 
 /* IID_IAccessible, defined here: the symbol of mingw-w64's import library of
    oleacc resolves to a thunk's bytes, not to the GUID. */
@@ -26,7 +26,6 @@ DEFINE_GUID(accessible_iid, 0x618736e0, 0x3c3d, 0x11cf, 0x81, 0x0c, 0x00, 0xaa, 
 
 enum { kSave = 101, kPrint = 102, kPlain = 103, kGone = 104, kSize = 48 };
 
-static int failures;
 static int clicks[8]; /* BN_CLICKED by id - kSave */
 
 /* What the hook heard: the events of the buttons' client objects. */
@@ -38,21 +37,6 @@ static int heard_count;
 /* What a screen reader reads of the object a focus event names. */
 static LONG focus_role;
 static wchar_t focus_name[64];
-
-static void check(int holds, const char* what, const char* detail, ...) {
-    if (holds) {
-        printf("ok %s\n", what);
-    } else {
-        va_list args;
-        printf("FAILED %s: ", what);
-        va_start(args, detail);
-        vprintf(detail, args);
-        va_end(args);
-        printf("\n");
-        ++failures;
-    }
-    fflush(stdout);
-}
 
 /* Handles the messages that have come, for about ms milliseconds. */
 static void pump(int ms) {
@@ -108,13 +92,16 @@ static void CALLBACK hook(HWINEVENTHOOK handle, DWORD event, HWND hwnd, LONG obj
     }
 }
 
-static int heard_event(DWORD event, HWND hwnd) {
+static int times_heard(DWORD event, HWND hwnd) {
     int i;
+    int times = 0;
     for (i = 0; i < heard_count; ++i) {
-        if (heard[i].event == event && heard[i].hwnd == hwnd) return 1;
+        if (heard[i].event == event && heard[i].hwnd == hwnd) ++times;
     }
-    return 0;
+    return times;
 }
+
+static int heard_event(DWORD event, HWND hwnd) { return times_heard(event, hwnd) > 0; }
 
 static HWND make_button(HWND parent, int id, const wchar_t* text, int x) {
     return CreateWindowExW(0, ORBKEY_WINDOW_CLASS, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, 20,
@@ -195,6 +182,42 @@ static void check_names(HWND host, IAccessible* save, IAccessible* print, IAcces
     check_name(print, "Next", "an empty text gives the icon's name back");
 }
 
+/* The text of a resource template, with its mnemonic: named and given a
+   shortcut as a push button is. */
+static void check_mnemonics(HWND host, IAccessible* print) {
+    static const struct {
+        const wchar_t* text;
+        const char* name;
+        const wchar_t* shortcut; /* NULL: none */
+    } cases[] = {
+        {L"&Save", "Save", L"Alt+S"},
+        {L"Save &as", "Save as", L"Alt+A"},
+        {L"Fish && &chips", "Fish & chips", L"Alt+C"},
+        {L"R&&D", "R&D", NULL},
+        {L"Plain", "Plain", NULL},
+    };
+    HWND print_window = GetDlgItem(host, kPrint);
+    size_t i;
+    for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        BSTR shortcut = NULL;
+        HRESULT got;
+        char what[96];
+        SetWindowTextW(print_window, cases[i].text);
+        snprintf(what, sizeof what, "\"%s\" is its name", cases[i].name);
+        check_name(print, cases[i].name, what);
+        got = IAccessible_get_accKeyboardShortcut(print, self(), &shortcut);
+        snprintf(what, sizeof what, "the shortcut of \"%s\"", cases[i].name);
+        if (cases[i].shortcut == NULL) {
+            check(got == S_FALSE && shortcut == NULL, what, "%#lx", (unsigned long)got);
+        } else {
+            check(got == S_OK && shortcut != NULL && wcscmp(shortcut, cases[i].shortcut) == 0, what,
+                  "%#lx", (unsigned long)got);
+        }
+        SysFreeString(shortcut);
+    }
+    SetWindowTextW(print_window, L"");
+}
+
 static void check_focus_and_states(HWND host, IAccessible* save, IAccessible* plain) {
     const HWND save_window = GetDlgItem(host, kSave);
     const HWND plain_window = GetDlgItem(host, kPlain);
@@ -208,8 +231,8 @@ static void check_focus_and_states(HWND host, IAccessible* save, IAccessible* pl
     check((state & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED)) ==
               (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED),
           "the focused button is focusable and focused", "state %#lx", state);
-    check(heard_event(EVENT_OBJECT_FOCUS, save_window), "the hook hears the focus come",
-          "no EVENT_OBJECT_FOCUS");
+    check(times_heard(EVENT_OBJECT_FOCUS, save_window) == 1, "the hook hears the focus come, once",
+          "EVENT_OBJECT_FOCUS %d times", times_heard(EVENT_OBJECT_FOCUS, save_window));
     check(focus_role == ROLE_SYSTEM_PUSHBUTTON && wcscmp(focus_name, L"Save") == 0,
           "the focus event's object is the push button Save", "role %ld", focus_role);
     state = state_of(plain);
@@ -331,6 +354,7 @@ int main(void) {
     }
     check_description_and_action(save);
     check_names(host, save, print, plain);
+    check_mnemonics(host, print);
     check_focus_and_states(host, save, plain);
     check_place(host, save);
     check_default_action(save, plain);
@@ -341,6 +365,5 @@ int main(void) {
     UnhookWinEvent(events);
     DestroyWindow(host);
     CoUninitialize();
-    printf("%s\n", failures == 0 ? "all ok" : "some FAILED");
-    return failures == 0 ? 0 : 1;
+    return check_summary();
 }

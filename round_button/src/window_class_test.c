@@ -14,7 +14,9 @@
    printing "done LINE", "failed LINE" or "unknown LINE":
      disable ID | enable ID | size ID W H | destroy-on-click ID |
      syscolor N RRGGBB | region ID (prints "region ID kind K box l,t,r,b") |
-     quit
+     pass-syscolors 0|1 (whether the dialog hands WM_SYSCOLORCHANGE to its
+     controls, as a top-level window of the program's does; a resource
+     dialog does not) | redraw ID (RedrawWindow) | quit
 */
 #include <windows.h>
 
@@ -31,6 +33,7 @@ static const char* command_file;
 static HWND dialog;
 static int destroy_on_click;
 static int focused = -1;
+static int pass_syscolors = 1;
 
 static void say(const char* format, ...) {
     va_list args;
@@ -152,6 +155,14 @@ static int run_line(const char* line) {
         const COLORREF color = RGB((v[1] >> 16) & 0xFF, (v[1] >> 8) & 0xFF, v[1] & 0xFF);
         return SetSysColors(1, &element, &color) != 0;
     }
+    if (starts(line, "pass-syscolors") && numbers(line, v, 1, 10) == 1) {
+        pass_syscolors = (int)v[0];
+        return 1;
+    }
+    if (starts(line, "redraw") && numbers(line, v, 1, 10) == 1) {
+        return RedrawWindow(GetDlgItem(dialog, (int)v[0]), NULL, NULL,
+                            RDW_INVALIDATE | RDW_UPDATENOW) != 0;
+    }
     if (starts(line, "region") && numbers(line, v, 1, 10) == 1) {
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         RECT box = {0, 0, 0, 0};
@@ -241,6 +252,7 @@ static INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         case WM_SYSCOLORCHANGE: {
             /* A top-level window passes the change on to its controls. */
             HWND child = GetWindow(hwnd, GW_CHILD);
+            if (!pass_syscolors) return TRUE;
             for (; child != NULL; child = GetWindow(child, GW_HWNDNEXT)) {
                 SendMessageW(child, WM_SYSCOLORCHANGE, wParam, lParam);
             }

@@ -116,6 +116,19 @@ def scenario(s):
         s.expect_screen("the new system colour", [probe(FIRST, *RING, equal(0xFF102030))])
     s.step("a change of the system colours repaints the buttons", system_colours)
 
+    def redrawn_with_the_scheme_of_the_moment():
+        # As in a resource dialog: the buttons never hear of the change.
+        if s.send("pass-syscolors 0") != "done":
+            raise Failed("cannot stop passing the change on")
+        if s.send(f"syscolor {COLOR_3DDKSHADOW} 405060") != "done":
+            raise Failed("SetSysColors failed")
+        if s.send(f"redraw {FIRST}") != "done":
+            raise Failed("RedrawWindow failed")
+        s.expect_screen("the colour of the moment", [probe(FIRST, *RING, equal(0xFF405060))])
+        s.send("pass-syscolors 1")
+    s.step("a repaint draws with the system colours of the moment",
+           redrawn_with_the_scheme_of_the_moment)
+
     def destroyed_by_its_click():
         if s.send(f"destroy-on-click {SECOND}") != "done":
             raise Failed("cannot ask for it")

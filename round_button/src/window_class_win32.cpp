@@ -15,6 +15,7 @@
 
 #include "c_status.h"
 #include "hosted_key.h"
+#include "hosts/win32/win32_accessible.h"
 #include "hosts/win32/win32_adopted_window.h"
 #include "win32/utf16_win32.h"
 
@@ -33,15 +34,20 @@ struct ButtonWindow {
     std::unique_ptr<Platform::Win32AdoptedWindow> window;  // from WM_CREATE on
     int depth = 0;
     bool destroyed = false;
+    // The window's keyboard cues are hidden (a dialog used with the mouse
+    // only): as a push button's focus rectangle, the focus ring then does
+    // not show.
+    bool focusCueHidden = false;
 };
 
 // The window's text, as a push button's, is its name for assistive
-// technology; empty leaves the name of the icon.
+// technology, without its mnemonic ("&Save" is "Save"); empty leaves the name
+// of the icon.
 std::string WindowText(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
     text.resize(
         static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return Platform::Utf16ToUtf8(text);
+    return Platform::Utf16ToUtf8(Platform::WithoutMnemonic(text));
 }
 
 // Tells the parent, as a push button does.
@@ -49,6 +55,26 @@ void NotifyClick(HWND hwnd) {
     SendMessageW(GetParent(hwnd), WM_COMMAND,
                  MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), BN_CLICKED),
                  reinterpret_cast<LPARAM>(hwnd));
+}
+
+// The system's keyboard-cue state of the window: whether the focus cue is
+// hidden.
+bool SystemHidesFocusCue(HWND hwnd) {
+    return (SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+}
+
+// The focus cue after WM_UPDATEUISTATE (action, flags), which a dialog
+// sends its controls when its cues change.
+bool FocusCueHiddenAfter(HWND hwnd, WORD action, WORD flags, bool hidden) {
+    if ((flags & UISF_HIDEFOCUS) == 0) return hidden;
+    switch (action) {
+        case UIS_SET:
+            return true;
+        case UIS_CLEAR:
+            return false;
+        default:
+            return SystemHidesFocusCue(hwnd);
+    }
 }
 
 bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lParam,
@@ -61,6 +87,7 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             } catch (const std::invalid_argument&) {
                 // Text that is not UTF-16 names nothing: the icon's name stays.
             }
+            self.focusCueHidden = SystemHidesFocusCue(self.hwnd);
             self.window = std::make_unique<Platform::Win32AdoptedWindow>(self.hwnd, self.key);
             self.key.Click.Add([hwnd = self.hwnd](Platform::Control&, const Platform::EventArgs&) {
                 NotifyClick(hwnd);
@@ -75,7 +102,8 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             const auto* text = reinterpret_cast<const wchar_t*>(lParam);
             std::string name;
             try {
-                name = text != nullptr ? Platform::Utf16ToUtf8(text) : std::string();
+                name = text != nullptr ? Platform::Utf16ToUtf8(Platform::WithoutMnemonic(text))
+                                       : std::string();
             } catch (const std::invalid_argument&) {
                 result = FALSE;
                 return true;
@@ -84,6 +112,30 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             if (result != FALSE) self.key.AccessibleName(std::move(name));
             return true;
         }
+        case WM_UPDATEUISTATE: {
+            result = DefWindowProcW(self.hwnd, message, wParam, lParam);
+            const bool hidden =
+                FocusCueHiddenAfter(self.hwnd, LOWORD(wParam), HIWORD(wParam), self.focusCueHidden);
+            if (hidden != self.focusCueHidden) {
+                self.focusCueHidden = hidden;
+                self.key.Invalidate();
+            }
+            return true;
+        }
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+            if (self.window && self.key.DrawFocuse() && self.focusCueHidden) {
+                // The focus ring is the focus cue: this pass goes without it.
+                // The property only stores its flag, so the ring comes back
+                // with the cue.
+                struct RingBack {
+                    HostedKey& key;
+                    ~RingBack() { key.DrawFocuse(true); }
+                } ringBack{self.key};
+                self.key.DrawFocuse(false);
+                return self.window->Handle(message, wParam, lParam, result);
+            }
+            break;
         default:
             break;
     }

@@ -17,33 +17,40 @@ struct orbkey_x11_button {
     int id = 0;
     orbkey_click_fn handler = nullptr;
     void* context = nullptr;
+    orbkey_focus_fn focusHandler = nullptr;
+    void* focusContext = nullptr;
+    // The dispatches of the button under way: a free asked for from one of
+    // its handlers waits until the outermost has unwound.
+    int dispatching = 0;
+    bool freeAsked = false;
 };
 
 using Quillon::CFace::Fail;
 using Quillon::CFace::Guarded;
 
-extern "C" {
+namespace {
 
-ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* display,
-                                                                unsigned long parent, int x, int y,
-                                                                int width, int height, int id,
-                                                                orbkey_x11_button** button) {
-    if (button == nullptr) {
-        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_create: button is null");
-    }
+// A size that is not positive is refused before the window system sees it;
+// the window system's own limits (X11Form::LargestExtent) when the form's
+// window is made or moved.
+orbkey_status CheckSize(const char* call, int width, int height) {
+    if (width > 0 && height > 0) return ORBKEY_OK;
+    return Fail(ORBKEY_INVALID_ARGUMENT, std::string(call) + ": the size " + std::to_string(width) +
+                                             " x " + std::to_string(height) + " is not positive");
+}
+
+// Makes the button of both create calls; options say where.
+orbkey_status Create(const char* call, Quillon::Platform::X11FormOptions options, int width,
+                     int height, int id, orbkey_x11_button** button) {
+    if (button == nullptr)
+        return Fail(ORBKEY_INVALID_ARGUMENT, std::string(call) + ": button is null");
     *button = nullptr;
-    if (width <= 0 || height <= 0) {
-        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_create: the size " +
-                                                 std::to_string(width) + " x " +
-                                                 std::to_string(height) + " is not positive");
+    if (const orbkey_status refused = CheckSize(call, width, height); refused != ORBKEY_OK) {
+        return refused;
     }
-    return Guarded("orbkey_x11_button_create", [&] {
+    return Guarded(call, [&] {
         auto made = std::make_unique<orbkey_x11_button>();
         made->id = id;
-        Quillon::Platform::X11FormOptions options;
-        options.Display = display != nullptr ? display : "";
-        options.Parent = parent;
-        options.Location = {x, y};
         options.ClipToControls = true;
         made->form = std::make_unique<Quillon::Platform::X11Form>(
             Quillon::Platform::Size{width, height}, "orbkey", options);
@@ -53,14 +60,74 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* disp
             [self](Quillon::Platform::Control&, const Quillon::Platform::EventArgs&) {
                 if (self->handler != nullptr) self->handler(self, self->id, self->context);
             });
+        for (auto* event : {&made->key.GotFocus, &made->key.LostFocus}) {
+            const int focused = event == &made->key.GotFocus ? 1 : 0;
+            event->Add(
+                [self, focused](Quillon::Platform::Control&, const Quillon::Platform::EventArgs&) {
+                    if (self->focusHandler != nullptr) {
+                        self->focusHandler(self, self->id, focused, self->focusContext);
+                    }
+                });
+        }
         made->form->Add(made->key, {0, 0});
+        // The host sizes the button's window (XResizeWindow): the button
+        // follows, with its picture and shape.
+        made->form->OnResized([self](Quillon::Platform::Size size) { self->key.Size(size); });
         made->form->Show();
         made->form->DoEvents();
         *button = made.release();
     });
 }
 
+}  // namespace
+
+extern "C" {
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* display,
+                                                                unsigned long parent, int x, int y,
+                                                                int width, int height, int id,
+                                                                orbkey_x11_button** button) {
+    Quillon::Platform::X11FormOptions options;
+    options.Display = display != nullptr ? display : "";
+    options.Parent = parent;
+    options.Location = {x, y};
+    return Create("orbkey_x11_button_create", options, width, height, id, button);
+}
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL
+orbkey_x11_button_create_on_connection(void* x_display, unsigned long parent, int x, int y,
+                                       int width, int height, int id, orbkey_x11_button** button) {
+    if (x_display == nullptr) {
+        if (button != nullptr) *button = nullptr;
+        return Fail(ORBKEY_INVALID_ARGUMENT,
+                    "orbkey_x11_button_create_on_connection: the connection is null");
+    }
+    Quillon::Platform::X11FormOptions options;
+    options.HostDisplay = x_display;
+    options.Parent = parent;
+    options.Location = {x, y};
+    return Create("orbkey_x11_button_create_on_connection", options, width, height, id, button);
+}
+
+ORBKEY_C_API int ORBKEY_CALL orbkey_x11_take_event(const void* x_event) {
+    try {
+        return Quillon::Platform::X11Form::OfferEvent(x_event) ? 1 : 0;
+    } catch (...) {
+        // Out of memory for the queue: the event is left to the program.
+        return 0;
+    }
+}
+
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_free(orbkey_x11_button* button) {
+    if (button == nullptr) return;
+    if (button->dispatching > 0) {
+        // Called from one of the button's handlers: the form is still
+        // handling the event, so the button goes when the dispatch returns.
+        button->freeAsked = true;
+        button->handler = nullptr;
+        button->focusHandler = nullptr;
+        return;
+    }
     // A window system that fails while the button goes has nothing to tell.
     try {
         delete button;
@@ -84,7 +151,15 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_do_events(orbkey_x11_bu
         return Fail(ORBKEY_WINDOW_SYSTEM_FAILED,
                     "orbkey_x11_button_do_events: the button's window is gone");
     }
-    return Guarded("orbkey_x11_button_do_events", [button] { button->form->DoEvents(); });
+    ++button->dispatching;
+    const orbkey_status status =
+        Guarded("orbkey_x11_button_do_events", [button] { button->form->DoEvents(); });
+    if (--button->dispatching == 0 && button->freeAsked) {
+        button->dispatching = 0;
+        orbkey_x11_button_free(button);
+        return ORBKEY_OK;
+    }
+    return status;
 }
 
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_click(orbkey_x11_button* button,
@@ -92,6 +167,36 @@ ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_click(orbkey_x11_button* butt
     if (button == nullptr) return;
     button->handler = handler;
     button->context = context;
+}
+
+ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_focus(orbkey_x11_button* button,
+                                                         orbkey_focus_fn handler, void* context) {
+    if (button == nullptr) return;
+    button->focusHandler = handler;
+    button->focusContext = context;
+}
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_focus(orbkey_x11_button* button) {
+    if (button == nullptr) {
+        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_focus: button is null");
+    }
+    return Guarded("orbkey_x11_button_focus", [button] { button->form->TakeKeyboard(); });
+}
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_set_bounds(orbkey_x11_button* button,
+                                                                    int x, int y, int width,
+                                                                    int height) {
+    if (button == nullptr) {
+        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_set_bounds: button is null");
+    }
+    if (const orbkey_status refused = CheckSize("orbkey_x11_button_set_bounds", width, height);
+        refused != ORBKEY_OK) {
+        return refused;
+    }
+    return Guarded("orbkey_x11_button_set_bounds", [&] {
+        button->form->Bounds({x, y, width, height});
+        button->key.Size({width, height});
+    });
 }
 
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_enable(orbkey_x11_button* button, int enabled) {

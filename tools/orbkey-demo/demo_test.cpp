@@ -67,7 +67,7 @@ TEST(DemoCommand, AnUnreachableDisplayIsReported) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunCommand({"--display", ":999999"}, out, err), 1);
-    EXPECT_EQ(err.str(), "orbkey-demo: cannot open X display :999999\n");
+    EXPECT_EQ(err.str(), "orbkey-demo: cannot open X display :999999: no X server answers there\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -269,6 +270,17 @@ const BehaviourCase kCases[] = {
          EXPECT_EQ(f.c.log, (Log{"enter"}));
          EXPECT_THROW(f.form->HandleOf(f.b), std::invalid_argument);
          EXPECT_EQ(ControlDispatch::HostOf(f.b), nullptr);
+     }},
+    // The "Remove" button: its own click handler takes it off the form
+    // while the form is still handling the release; the form works on.
+    {"AClickHandlerMayRemoveItsOwnControl",
+     [](FormBehaviour& f) {
+         f.b.Click.Add([&f](Control&, const EventArgs&) { f.form->Remove(f.b); });
+         f.Click(f.Centre(f.b));
+         EXPECT_THROW(f.form->HandleOf(f.b), std::invalid_argument);
+         f.Click(f.Centre(f.c));
+         EXPECT_NE(std::find(f.c.log.begin(), f.c.log.end(), "click"), f.c.log.end());
+         EXPECT_EQ(std::count(f.b.log.begin(), f.b.log.end(), "click"), 1);
      }},
 };
 

@@ -200,11 +200,21 @@ class Win32AccessibleObject final : public IAccessible, public IOleWindow {
         const HRESULT checked = Check(id);
         return checked != S_OK ? checked : S_FALSE;
     }
+    // As a push button's: Alt with the mnemonic of the window text.
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT id, BSTR* shortcut) override {
         if (shortcut == nullptr) return E_POINTER;
         *shortcut = nullptr;
-        const HRESULT checked = Check(id);
-        return checked != S_OK ? checked : S_FALSE;
+        if (const HRESULT checked = Check(id); checked != S_OK) return checked;
+        return Guarded([&] {
+            std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+            text.resize(static_cast<std::size_t>(
+                GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+            const wchar_t key = MnemonicOf(text);
+            if (key == 0) return S_FALSE;
+            const std::wstring alt = std::wstring(L"Alt+") + key;
+            *shortcut = SysAllocStringLen(alt.data(), static_cast<UINT>(alt.size()));
+            return *shortcut != nullptr ? S_OK : E_OUTOFMEMORY;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (focus == nullptr) return E_POINTER;
@@ -350,12 +360,38 @@ void Win32Accessible::Disconnect() {
     object_ = nullptr;
 }
 
+std::wstring WithoutMnemonic(const std::wstring& text) {
+    std::wstring shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&') {
+            if (i + 1 == text.size()) break;
+            ++i;
+        }
+        shown.push_back(text[i]);
+    }
+    return shown;
+}
+
+wchar_t MnemonicOf(const std::wstring& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&') continue;
+        if (text[i + 1] != L'&') {
+            wchar_t key[2] = {text[i + 1], L'\0'};
+            CharUpperW(key);
+            return key[0];
+        }
+        ++i;  // "&&" is a plain "&"
+    }
+    return 0;
+}
+
 void NotifyAccessibleChange(HWND hwnd, AccessibleEvents what) {
-    DWORD event = EVENT_OBJECT_FOCUS;
+    DWORD event = EVENT_OBJECT_STATECHANGE;
     switch (what) {
         case AccessibleEvents::Focus:
-            event = EVENT_OBJECT_FOCUS;
-            break;
+            // The system tells it as the window takes the keyboard focus.
+            return;
         case AccessibleEvents::StateChange:
             event = EVENT_OBJECT_STATECHANGE;
             break;

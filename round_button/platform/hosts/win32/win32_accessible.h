@@ -9,6 +9,8 @@
 #endif
 #include <windows.h>
 
+#include <string>
+
 #include "Quillon/Platform/accessibility.h"
 #include "Quillon/Platform/control.h"
 
@@ -48,7 +50,14 @@ class Win32Accessible {
     bool disconnected_ = false;
 };
 
-// Tells WinEvent hooks of a change of the control in hwnd.
+// Tells WinEvent hooks of a change of the control in hwnd. The focus coming
+// to the window is told by the system itself, as for every window that
+// takes it: it is not told twice.
 void NotifyAccessibleChange(HWND hwnd, AccessibleEvents what);
+
+// A window text as a push button shows it: "&Save" is "Save", "&&" one "&".
+std::wstring WithoutMnemonic(const std::wstring& text);
+// The mnemonic key of such a text, upper case ('S' for "&Save"); 0 for none.
+wchar_t MnemonicOf(const std::wstring& text);
 
 }  // namespace Quillon::Platform

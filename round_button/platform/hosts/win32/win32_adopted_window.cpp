@@ -1,5 +1,6 @@
 #include "hosts/win32/win32_adopted_window.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "core/form_driver.h"
@@ -80,9 +81,56 @@ Win32AdoptedWindow::Win32AdoptedWindow(HWND hwnd, Control& control) : hwnd_(hwnd
 
 Win32AdoptedWindow::~Win32AdoptedWindow() = default;
 
+// As for a push button, the parent gives the colour behind the control
+// (WM_CTLCOLORBTN), which shows where the anti-aliased edge covers a pixel
+// in part: a dialog with a background of its own shows no ButtonFace fringe.
+// A brush that is not one colour leaves the system's ButtonFace.
+void Win32AdoptedWindow::TakeParentBackground() {
+    const HWND parent = GetParent(hwnd_);
+    if (parent == nullptr) return;
+    HDC dc = GetDC(hwnd_);
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+        parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd_)));
+    ReleaseDC(hwnd_, dc);
+    LOGBRUSH logical{};
+    Color back = Color::FromKnownColor(KnownColor::Control);
+    if (brush != nullptr && GetObjectW(brush, sizeof logical, &logical) == sizeof logical &&
+        logical.lbStyle == BS_SOLID) {
+        back = Color::FromArgb(0xFF000000u | (std::uint32_t{GetRValue(logical.lbColor)} << 16) |
+                               (std::uint32_t{GetGValue(logical.lbColor)} << 8) |
+                               GetBValue(logical.lbColor));
+    }
+    if (back.ToArgb() != core_.BackColor().ToArgb()) {
+        // Before the paint begins: the repaint this asks for is part of it.
+        core_.BackColor(back);
+    }
+}
+
 bool Win32AdoptedWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = 0;
     switch (message) {
+        case WM_GETDLGCODE:
+            // A push button's answer, so that the dialog manager moves its
+            // default-button emphasis here while the button has the focus.
+            result = ButtonDialogCode(lParam) |
+                     ((GetWindowLongPtrW(hwnd_, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON
+                          ? DLGC_DEFPUSHBUTTON
+                          : DLGC_UNDEFPUSHBUTTON);
+            return true;
+        case BM_SETSTYLE: {
+            // The dialog manager makes it the default button or takes that
+            // back, as it does with push buttons.
+            const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+            SetWindowLongPtrW(hwnd_, GWL_STYLE,
+                              (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) |
+                                  static_cast<LONG_PTR>(wParam & BS_TYPEMASK));
+            if (LOWORD(lParam) != FALSE) link_.control->Invalidate();
+            return true;
+        }
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+            TakeParentBackground();
+            return HandleControlMessage(link_, hwnd_, message, wParam, lParam, result);
         case WM_SIZE:
             // The region is rebuilt for the new size by the control.
             link_.control->Size({LOWORD(lParam), HIWORD(lParam)});

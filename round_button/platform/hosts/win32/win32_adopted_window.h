@@ -26,6 +26,8 @@ class Win32AdoptedWindow {
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   private:
+    void TakeParentBackground();
+
     HWND hwnd_;
     FormCore core_;
     Win32ControlLink link_;

@@ -194,10 +194,27 @@ bool HandleControlMessage(Win32ControlLink& link, HWND hwnd, UINT message, WPARA
     switch (message) {
         case WM_PAINT: {
             const PaintScope paint(hwnd);
+            // Every paint message is a painting pass, with the system colours
+            // of the moment: InvalidateRect, RedrawWindow and the repaint a
+            // change of the scheme asks for all come here, also where the
+            // control never hears of the change (a dialog does not pass
+            // WM_SYSCOLORCHANGE on).
+            slot->dirty = true;
             // The frame is null when the control left the form while it painted.
             if (RasterSurface* frame = core.Render(*slot);
                 frame != nullptr && paint.Dc() != nullptr) {
                 PresentFrame(paint.Dc(), *frame);
+            }
+            return true;
+        }
+        case WM_PRINTCLIENT: {
+            // Into the caller's DC (PrintWindow, AnimateWindow, a composited
+            // parent), with a painting pass of its own; the window region
+            // does not clip there.
+            slot->dirty = true;
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            if (RasterSurface* frame = core.Render(*slot); frame != nullptr && dc != nullptr) {
+                PresentFrame(dc, *frame);
             }
             return true;
         }

@@ -77,7 +77,7 @@ TEST(X11Form, AnUnreachableDisplayOrParentIsAnError) {
         X11Form form({10, 10}, "none", {":999999"});
         FAIL() << "no error";
     } catch (const X11Error& e) {
-        EXPECT_STREQ(e.what(), "cannot open X display :999999");
+        EXPECT_STREQ(e.what(), "cannot open X display :999999: no X server answers there");
     }
     if (!Server().Started()) GTEST_SKIP() << Server().Reason();
     try {

@@ -33,9 +33,10 @@ void X11Driver::Send() {
     Push();
     // Writing also reads what has come (Xlib and XCB both do), which then
     // waits on this side, where the connection's descriptor does not show
-    // it: the form's descriptor does.
-    if (dispatching_ == 0 && !lost_ && XEventsQueued(display_, QueuedAfterReading) > 0) {
-        readiness_.Signal();
+    // it: the forms' descriptors do, once it is theirs. A borrowed
+    // connection's events are the program's.
+    if (connection_->Owned() && !lost_ && XEventsQueued(display_, QueuedAfterReading) > 0) {
+        connection_->Route(false);
     }
 }
 
@@ -92,10 +93,12 @@ void X11Driver::PaintScheduled() {
 }
 
 int X11Driver::HandleEvents(bool read) {
+    connection_->Route(read);
+    ThrowIfLost();
     int handled = 0;
-    while (!core_.IsClosed() && (read ? XPending(display_) : XQLength(display_)) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
+    while (!core_.IsClosed() && !queue_.empty()) {
+        XEvent event = queue_.front();
+        queue_.pop_front();
         Handle(event);
         ++handled;
         ThrowIfLost();
@@ -133,8 +136,13 @@ int X11Driver::DoEvents() {
         // that the round trip below has its pixels on the screen too.
         PaintScheduled();
         // After a round trip every event the server has sent by now is
-        // queued.
-        if (!lost_) XSync(display_, False);
+        // queued. On a borrowed connection the program reads them and
+        // hands them in: the requests are only written out.
+        if (!lost_ && connection_->Owned()) {
+            XSync(display_, False);
+        } else if (!lost_) {
+            Push();
+        }
         ThrowIfLost();
         sentUpTo_ = NextRequest(display_);
         handled = DispatchQueued();

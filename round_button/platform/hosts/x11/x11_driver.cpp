@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
-
-#include "hosts/x11/x11_error_handlers.h"
 
 namespace Quillon::Platform {
 namespace {
 
-unsigned Extent(std::int32_t value) { return static_cast<unsigned>(std::max(value, 1)); }
+// A control's side as a window's: X takes 1 to 32767 (a larger one would
+// end the connection).
+unsigned Extent(std::int32_t value) {
+    return static_cast<unsigned>(std::clamp(value, 1, X11Form::LargestExtent));
+}
 
 std::vector<XRectangle> ToXRectangles(const std::vector<Rectangle>& rects) {
     std::vector<XRectangle> out;
@@ -46,15 +49,13 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
       topLevel_(options.Parent == 0),
       clipToControls_(options.Parent != 0 && options.ClipToControls),
       paintOnExpose_(Switched("QUILLON_X11_PAINT_ON_EXPOSE")) {
-    display_ = XOpenDisplay(options.Display.empty() ? nullptr : options.Display.c_str());
-    if (display_ == nullptr) {
-        throw X11Error("cannot open X display " + (options.Display.empty()
-                                                       ? std::string("(DISPLAY not set)")
-                                                       : options.Display));
-    }
-    displayName_ = DisplayString(display_);
-    AdoptDisplay(display_);
-    XSetIOErrorExitHandler(display_, &X11Driver::ConnectionLost, this);
+    CheckBounds({options.Location.X, options.Location.Y, clientSize.Width, clientSize.Height});
+    connection_ = options.HostDisplay != nullptr
+                      ? X11Connection::Borrow(static_cast<Display*>(options.HostDisplay))
+                      : X11Connection::Open(options.Display);
+    display_ = connection_->Get();
+    displayName_ = connection_->Name();
+    connection_->Attach(*this);
     try {
         int shapeEvent = 0;
         int shapeError = 0;
@@ -62,7 +63,8 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
             throw X11Error("X display " + displayName_ + " has no SHAPE extension");
         }
         pixels_ = std::make_unique<X11PixelTransfer>(display_, !Switched("QUILLON_X11_NO_SHM"));
-        readiness_.Watch(XConnectionNumber(display_));
+        // A borrowed connection's data is the program's to read.
+        if (connection_->Owned()) readiness_.Watch(XConnectionNumber(display_));
         const Window root = DefaultRootWindow(display_);
         Window parent = root;
         if (!topLevel_) {
@@ -81,15 +83,13 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
                                std::to_string(options.Parent));
             }
             parent = options.Parent;
+            parent_ = options.Parent;
         }
-        // A held key repeats as presses only, with one release at the end.
-        Bool supported = False;
-        XkbSetDetectableAutoRepeat(display_, True, &supported);
-
         XSetWindowAttributes attrs{};
         attrs.background_pixel = pixels_->PixelOf(core_.BackColor());
         attrs.event_mask = kFormEvents;
         const Point at = topLevel_ ? Point{} : options.Location;
+        size_ = clientSize;
         window_ = XCreateWindow(display_, parent, at.X, at.Y, Extent(clientSize.Width),
                                 Extent(clientSize.Height), 0, pixels_->Depth(), InputOutput,
                                 pixels_->VisualInUse(), CWBackPixel | CWEventMask, &attrs);
@@ -115,24 +115,63 @@ X11Driver::X11Driver(FormCore& core, Size clientSize, const std::string& title,
     } catch (...) {
         if (window_ != kNoXid) XDestroyWindow(display_, window_);
         if (pixels_) pixels_->Free();
-        ReleaseDisplay(display_);
-        XCloseDisplay(display_);
+        connection_->Detach(*this);
         throw;
     }
+}
+
+void X11Driver::CheckBounds(Rectangle bounds) {
+    const auto coordinate = [](int v) {
+        return v >= -X11Form::LargestExtent - 1 && v <= X11Form::LargestExtent;
+    };
+    // A side of 0 is made 1 (an empty form).
+    const auto side = [](int v) { return v >= 0 && v <= X11Form::LargestExtent; };
+    if (!side(bounds.Width) || !side(bounds.Height) || !coordinate(bounds.X) ||
+        !coordinate(bounds.Y)) {
+        throw std::invalid_argument(
+            "an X window cannot be " + std::to_string(bounds.Width) + " x " +
+            std::to_string(bounds.Height) + " at (" + std::to_string(bounds.X) + ", " +
+            std::to_string(bounds.Y) + "): its sides run from 0 to " +
+            std::to_string(X11Form::LargestExtent) + ", its coordinates from " +
+            std::to_string(-X11Form::LargestExtent - 1) + " to " +
+            std::to_string(X11Form::LargestExtent));
+    }
+}
+
+void X11Driver::MoveResize(Rectangle bounds) {
+    CheckBounds(bounds);
+    if (!Live()) return;
+    XMoveResizeWindow(display_, window_, bounds.X, bounds.Y, Extent(bounds.Width),
+                      Extent(bounds.Height));
+    FlushOutsideDispatch();
+}
+
+void X11Driver::Configured(const XConfigureEvent& event) {
+    if (event.window != window_) return;
+    const Size size{event.width, event.height};
+    if (size.Width == size_.Width && size.Height == size_.Height) return;
+    size_ = size;
+    if (resized_) resized_(size);
 }
 
 X11Driver::~X11Driver() {
     if (!lost_) DropWindows();
     // Frees the client side also when the server is gone.
     pixels_->Free();
-    ReleaseDisplay(display_);
-    XCloseDisplay(display_);
+    connection_->Detach(*this);
 }
 
-void X11Driver::ConnectionLost(Display*, void* self) {
-    // Called by Xlib instead of its own exit when the connection fails.
-    static_cast<X11Driver*>(self)->lost_ = true;
+bool X11Driver::OwnsWindow(Window window) const {
+    return window != kNoXid && (window == window_ || core_.SlotOfWindow(window) != nullptr);
 }
+
+void X11Driver::Queue(const XEvent& event) {
+    queue_.push_back(event);
+    // Read while serving another form: the program's loop comes to this one.
+    if (dispatching_ == 0) readiness_.Signal();
+}
+
+void X11Driver::Lost() { lost_ = true; }
 
 void X11Driver::ThrowIfLost() {
     if (!lost_) return;
@@ -163,8 +202,10 @@ void X11Driver::DropWindows() {
     }
     if (window_ != kNoXid && !lost_) XDestroyWindow(display_, window_);
     window_ = kNoXid;
-    // The windows are gone on the server when this returns.
+    // The windows are gone on the server when this returns; what the round
+    // trip read for the other forms goes to them.
     if (!lost_) XSync(display_, False);
+    connection_->Route(false);
 }
 
 void X11Driver::AddWindow(FormSlot& slot) {

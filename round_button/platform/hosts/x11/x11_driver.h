@@ -5,21 +5,25 @@
 // requests sent (x11_dispatch.cpp), the translation of the server's events
 // into calls of the form (x11_events.cpp), the pixels through x11_pixels.h.
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "Quillon/Platform/x11_host.h"
 #include "core/form_core.h"
 #include "core/form_driver.h"
+#include "hosts/x11/x11_connection.h"
 #include "hosts/x11/x11_pixels.h"
 #include "hosts/x11/x11_readiness.h"
 #include "hosts/x11/x11_xlib.h"
 
 namespace Quillon::Platform {
 
-class X11Driver final : public FormDriver {
+class X11Driver final : public FormDriver, private X11EventSink {
   public:
-    // Connects and makes the form's window; throws X11Error.
+    // Connects (or joins the display's connection) and makes the form's
+    // window; throws X11Error.
     X11Driver(FormCore& core, Size clientSize, const std::string& title,
               const X11FormOptions& options);
     ~X11Driver() override;
@@ -27,6 +31,14 @@ class X11Driver final : public FormDriver {
     X11Driver& operator=(const X11Driver&) = delete;
 
     int FileDescriptor() const { return readiness_.Descriptor(); }
+    // Gives the form's window the keyboard focus, as a click on it does.
+    void GiveKeyboard();
+    // Throws std::invalid_argument for bounds that no X window can have.
+    static void CheckBounds(Rectangle bounds);
+    // Moves and sizes the form's window; throws as CheckBounds.
+    void MoveResize(Rectangle bounds);
+    // Called with the window's new size when it changes (by anyone).
+    void OnResized(std::function<void(Size)> handler) { resized_ = std::move(handler); }
 
     void AddWindow(FormSlot& slot) override;
     void RemoveWindow(FormSlot& slot) override;
@@ -49,7 +61,11 @@ class X11Driver final : public FormDriver {
     void ThrowIfLost();
     void ClipFormToControls();
     void DropWindows();
-    static void ConnectionLost(Display*, void* self);
+
+    // X11EventSink
+    bool OwnsWindow(Window window) const override;
+    void Queue(const XEvent& event) override;
+    void Lost() override;
 
     // x11_dispatch.cpp
     // Sends the requests made so far; outside a dispatch, the form's
@@ -63,8 +79,8 @@ class X11Driver final : public FormDriver {
     // Handles the events that have come by now, then paints what they and
     // earlier requests asked for; returns how many events there were.
     int DispatchQueued();
-    // Handles the events in the queue, after reading what has arrived on
-    // the connection where read; returns how many.
+    // Handles the form's events in the queue, after reading what has
+    // arrived on the connection where read; returns how many.
     int HandleEvents(bool read);
     // Paints every control whose repaint was asked for and puts its frame
     // into its window.
@@ -78,16 +94,31 @@ class X11Driver final : public FormDriver {
     void HandleKey(XKeyEvent& event, bool down);
     void HandleFocus(const XFocusChangeEvent& event, bool in);
     void HandleExpose(const XExposeEvent& event);
+    void Configured(const XConfigureEvent& event);
     void TakeKeyboardFor(Time time);
+    // Sends the key event to the parent window, for a child form's keys
+    // that its controls do not use.
+    void PassOn(const XKeyEvent& event);
     bool FormPoint(Window window, int x, int y, Point& point) const;
 
     FormCore& core_;
+    // Before the pixels, which go first.
+    std::shared_ptr<X11Connection> connection_;
     Display* display_ = nullptr;
     std::string displayName_;
     std::unique_ptr<X11PixelTransfer> pixels_;
+    // The form's events read from the shared connection, not yet handled.
+    std::deque<XEvent> queue_;
     X11Readiness readiness_;
     Window window_ = kNoXid;
     bool topLevel_ = true;
+    Window parent_ = kNoXid;
+    Size size_{};
+    std::function<void(Size)> resized_;
+    // The form's window has the keyboard focus (keys may also come while it
+    // has not: to the window under the pointer, when the focus is on one of
+    // its ancestors).
+    bool keyboard_ = false;
     bool clipToControls_ = false;
     Atom wmProtocols_ = kNoXid;
     Atom wmDeleteWindow_ = kNoXid;

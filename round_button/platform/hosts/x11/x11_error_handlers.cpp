@@ -10,6 +10,9 @@ struct Registry {
     XErrorHandler previousError = nullptr;
     XIOErrorHandler previousIo = nullptr;
     std::vector<Display*> ours;
+    // Of ours, the program's own connections, whose errors stay the
+    // program's but for those that a trap waits for.
+    std::vector<Display*> borrowed;
     std::vector<ProtocolErrorTrap*> traps;
 };
 
@@ -25,8 +28,19 @@ bool IsOurs(Display* display) {
     return std::find(ours.begin(), ours.end(), display) != ours.end();
 }
 
+bool Trapping(Display* display) {
+    const auto& traps = Handlers().traps;
+    return std::any_of(traps.begin(), traps.end(),
+                       [display](const ProtocolErrorTrap* t) { return t->Of(display); });
+}
+
+bool IsBorrowed(Display* display) {
+    const auto& borrowed = Handlers().borrowed;
+    return std::find(borrowed.begin(), borrowed.end(), display) != borrowed.end();
+}
+
 int IgnoreProtocolError(Display* display, XErrorEvent* event) {
-    if (!IsOurs(display)) {
+    if (!IsOurs(display) || (IsBorrowed(display) && !Trapping(display))) {
         if (Handlers().previousError != nullptr) return Handlers().previousError(display, event);
         return 0;
     }
@@ -35,19 +49,21 @@ int IgnoreProtocolError(Display* display, XErrorEvent* event) {
 }
 
 int LeaveLostConnectionToTheDisplay(Display* display) {
-    if (!IsOurs(display) && Handlers().previousIo != nullptr) return Handlers().previousIo(display);
+    if ((!IsOurs(display) || IsBorrowed(display)) && Handlers().previousIo != nullptr)
+        return Handlers().previousIo(display);
     return 0;
 }
 
 }  // namespace
 
-void AdoptDisplay(Display* display) {
+void AdoptDisplay(Display* display, bool borrowed) {
     Registry& h = Handlers();
     if (h.ours.empty()) {
         h.previousError = XSetErrorHandler(IgnoreProtocolError);
         h.previousIo = XSetIOErrorHandler(LeaveLostConnectionToTheDisplay);
     }
     h.ours.push_back(display);
+    if (borrowed) h.borrowed.push_back(display);
 }
 
 void ReleaseDisplay(Display* display) {
@@ -55,9 +71,18 @@ void ReleaseDisplay(Display* display) {
     const auto found = std::find(h.ours.begin(), h.ours.end(), display);
     if (found == h.ours.end()) return;
     h.ours.erase(found);
+    std::erase(h.borrowed, display);
     if (h.ours.empty()) {
-        XSetErrorHandler(h.previousError);
-        XSetIOErrorHandler(h.previousIo);
+        // A handler the program installed since then stays: only one that
+        // is still ours makes way for the one it replaced.
+        if (XErrorHandler current = XSetErrorHandler(h.previousError);
+            current != IgnoreProtocolError) {
+            XSetErrorHandler(current);
+        }
+        if (XIOErrorHandler current = XSetIOErrorHandler(h.previousIo);
+            current != LeaveLostConnectionToTheDisplay) {
+            XSetIOErrorHandler(current);
+        }
     }
 }
 

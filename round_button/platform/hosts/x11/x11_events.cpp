@@ -41,6 +41,25 @@ void X11Driver::TakeKeyboardFor(Time time) {
     if (Live()) XSetInputFocus(display_, window_, RevertToParent, time);
 }
 
+void X11Driver::GiveKeyboard() {
+    TakeKeyboardFor(CurrentTime);
+    FlushOutsideDispatch();
+}
+
+void X11Driver::PassOn(const XKeyEvent& event) {
+    if (!Live() || parent_ == kNoXid) return;
+    XEvent sent{};
+    sent.xkey = event;
+    sent.xkey.window = parent_;
+    sent.xkey.subwindow = window_;
+    // Where the key went, in the parent's coordinates as the pointer is.
+    Window child = kNoXid;
+    XTranslateCoordinates(display_, window_, parent_, event.x, event.y, &sent.xkey.x, &sent.xkey.y,
+                          &child);
+    XSendEvent(display_, parent_, False, event.type == KeyPress ? KeyPressMask : KeyReleaseMask,
+               &sent);
+}
+
 void X11Driver::Handle(XEvent& event) {
     switch (event.type) {
         case Expose:
@@ -80,6 +99,9 @@ void X11Driver::Handle(XEvent& event) {
                 static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
                 core_.Close();
             }
+            break;
+        case ConfigureNotify:
+            Configured(event.xconfigure);
             break;
         case DestroyNotify:
             if (event.xdestroywindow.window == window_) {
@@ -121,17 +143,27 @@ void X11Driver::HandleButton(const XButtonEvent& event, bool down) {
 void X11Driver::HandleKey(XKeyEvent& event, bool down) {
     const Keys code = KeyCodeOfKeysym(XLookupKeysym(&event, 0));
     if (code == Keys::None) return;
-    if (!down && XEventsQueued(display_, QueuedAfterReading) > 0) {
+    if (!down) connection_->Route(true);
+    if (!down && !queue_.empty()) {
         // Without detectable auto-repeat a held key comes as a release and a
         // press at the same time; the release is not passed on.
-        XEvent next;
-        XPeekEvent(display_, &next);
+        const XEvent& next = queue_.front();
         if (next.type == KeyPress && next.xkey.keycode == event.keycode &&
             next.xkey.time == event.time) {
             return;
         }
     }
     const Keys keyData = KeyDataOf(code, event.state, down);
+    // A child form with the focus keeps Enter and Space, which its buttons
+    // use, and hands every other key, and every key that comes without the
+    // focus, to the program's window: the program moves the focus
+    // on Tab and Shift+Tab and handles Escape and the rest. A release still
+    // ends the held key's look.
+    if (!topLevel_ && (!keyboard_ || (code != Keys::Enter && code != Keys::Space))) {
+        PassOn(event);
+        if (!down) core_.KeyUp(keyData);
+        return;
+    }
     if (down) {
         core_.KeyDown(keyData);
     } else {
@@ -142,6 +174,13 @@ void X11Driver::HandleKey(XKeyEvent& event, bool down) {
 void X11Driver::HandleFocus(const XFocusChangeEvent& event, bool in) {
     if (event.window != window_ || event.detail == NotifyInferior) return;
     if (event.mode == NotifyGrab || event.mode == NotifyUngrab) return;
+    // The focus on an ancestor while the pointer is in the window is not
+    // the window's focus.
+    if (event.detail == NotifyPointer || event.detail == NotifyPointerRoot ||
+        event.detail == NotifyDetailNone) {
+        return;
+    }
+    keyboard_ = in;
     if (in) {
         core_.KeyboardEntered(nullptr);
     } else {

@@ -18,6 +18,20 @@ std::unique_ptr<FormCore> MakeCore(Size clientSize, const std::string& title,
 X11Form::X11Form(Size clientSize, const std::string& title, const X11FormOptions& options)
     : Form(MakeCore(clientSize, title, options)) {}
 
+bool X11Form::OfferEvent(const void* xevent) {
+    return xevent != nullptr && X11Connection::Offer(*static_cast<const XEvent*>(xevent));
+}
+
+void X11Form::Bounds(Rectangle bounds) {
+    static_cast<X11Driver&>(Core().Driver()).MoveResize(bounds);
+}
+
+void X11Form::OnResized(std::function<void(Size)> handler) {
+    static_cast<X11Driver&>(Core().Driver()).OnResized(std::move(handler));
+}
+
+void X11Form::TakeKeyboard() { static_cast<X11Driver&>(Core().Driver()).GiveKeyboard(); }
+
 int X11Form::FileDescriptor() const {
     return static_cast<const X11Driver&>(Core().Driver()).FileDescriptor();
 }

@@ -1,0 +1,180 @@
+/* A dialog of a plain C program with a round button of the window class
+   "OrbKey" beside a default push button and an edit field, on a private
+   display: the dialog manager moves the default-button emphasis to the
+   focused round button and back, WM_PRINTCLIENT paints the button into a
+   caller's DC, the colour behind its edge is the one the dialog gives for
+   buttons (WM_CTLCOLORBTN), and its focus ring follows the keyboard cues
+   (WM_UPDATEUISTATE).
+
+   Prints "ok WHAT" for each check that holds and "FAILED WHAT: DETAIL" for
+   each that does not; the exit status is 1 when any failed. */
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include "OrbKey/window_class_c.h"
+#include "check_report.h"
+
+enum { kKey = 101, kEdit = 102, kSize = 48 };
+
+static const COLORREF kDialogColour = RGB(0x20, 0x80, 0x40);
+static HBRUSH dialog_brush;
+
+static void pump(HWND dialog, int ms) {
+    MSG message;
+    int waited;
+    for (waited = 0; waited <= ms; waited += 10) {
+        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessageW(dialog, &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        Sleep(10);
+    }
+}
+
+static INT_PTR CALLBACK dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)wParam;
+    switch (message) {
+        case WM_INITDIALOG:
+            CreateWindowExW(0, L"BUTTON", L"OK",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 14, 60, 24,
+                            dialog, (HMENU)(INT_PTR)IDOK, GetModuleHandleW(NULL), NULL);
+            CreateWindowExW(0, ORBKEY_WINDOW_CLASS, L"&Save", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                            80, 2, kSize, kSize, dialog, (HMENU)(INT_PTR)kKey,
+                            GetModuleHandleW(NULL), NULL);
+            CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 140,
+                            14, 80, 22, dialog, (HMENU)(INT_PTR)kEdit, GetModuleHandleW(NULL),
+                            NULL);
+            return TRUE;
+        case WM_CTLCOLORBTN:
+            /* The dialog's own background, given to its buttons. */
+            if (GetDlgCtrlID((HWND)lParam) == kKey) return (INT_PTR)dialog_brush;
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+static LONG_PTR kind_of(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK; }
+
+static void check_default_button(HWND dialog) {
+    const HWND key = GetDlgItem(dialog, kKey);
+    const HWND ok = GetDlgItem(dialog, IDOK);
+    const LRESULT code = SendMessageW(key, WM_GETDLGCODE, 0, 0);
+    check((code & (DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON)) == (DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON),
+          "the round button answers WM_GETDLGCODE as a push button", "%#lx", (unsigned long)code);
+    SendMessageW(dialog, WM_NEXTDLGCTL, (WPARAM)key, TRUE);
+    pump(dialog, 50);
+    check(GetFocus() == key && kind_of(key) == BS_DEFPUSHBUTTON && kind_of(ok) == BS_PUSHBUTTON,
+          "the focused round button takes the default-button emphasis", "key %ld, OK %ld",
+          (long)kind_of(key), (long)kind_of(ok));
+    check((SendMessageW(key, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0,
+          "and says so in its dialog code", "no DLGC_DEFPUSHBUTTON");
+    SendMessageW(dialog, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(dialog, kEdit), TRUE);
+    pump(dialog, 50);
+    check(kind_of(key) == BS_PUSHBUTTON && kind_of(ok) == BS_DEFPUSHBUTTON,
+          "leaving it gives the emphasis back to the dialog's default button", "key %ld, OK %ld",
+          (long)kind_of(key), (long)kind_of(ok));
+}
+
+/* Paints the button into a memory DC of its size, filled with magenta
+   first, through WM_PRINTCLIENT; copies the pixels to out. */
+static void print_button(HWND key, DWORD* out) {
+    BITMAPINFO info;
+    void* bits = NULL;
+    HDC dc = CreateCompatibleDC(NULL);
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    RECT all = {0, 0, kSize, kSize};
+    HBRUSH fill = CreateSolidBrush(RGB(255, 0, 255));
+    memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kSize;
+    info.bmiHeader.biHeight = -kSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    old = SelectObject(dc, bitmap);
+    FillRect(dc, &all, fill);
+    DeleteObject(fill);
+    SendMessageW(key, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT);
+    GdiFlush();
+    memcpy(out, bits, sizeof(DWORD) * kSize * kSize);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+/* 0xRRGGBB of a printed pixel. */
+static COLORREF printed(const DWORD* pixels, int x, int y) {
+    const DWORD p = pixels[y * kSize + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+static void check_print_client(HWND dialog) {
+    static DWORD pixels[kSize * kSize];
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    COLORREF ring, corner;
+    print_button(GetDlgItem(dialog, kKey), pixels);
+    ring = printed(pixels, 4, kSize / 2);
+    corner = printed(pixels, 0, 0);
+    check(ring == dark, "WM_PRINTCLIENT paints the button into the caller's DC",
+          "the ring is %06lx, not %06lx", (unsigned long)ring, (unsigned long)dark);
+    check(corner == kDialogColour, "the colour behind its edge is the dialog's (WM_CTLCOLORBTN)",
+          "%06lx", (unsigned long)corner);
+}
+
+/* The focus ring is the focus cue: hidden while the window's keyboard cues
+   are (WM_UPDATEUISTATE), as a push button's focus rectangle. */
+static void check_focus_cue(HWND dialog) {
+    static DWORD plain[kSize * kSize], hidden[kSize * kSize], shown[kSize * kSize];
+    const HWND key = GetDlgItem(dialog, kKey);
+    const size_t size = sizeof plain;
+    SendMessageW(dialog, WM_NEXTDLGCTL, (WPARAM)key, TRUE);
+    pump(dialog, 50);
+    print_button(key, plain);
+    SendMessageW(key, ORBKEYM_SETFOCUSRING, 1, 0);
+    SendMessageW(key, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    print_button(key, hidden);
+    SendMessageW(key, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    print_button(key, shown);
+    check(memcmp(hidden, plain, size) == 0, "with the keyboard cues hidden no focus ring shows",
+          "the frames differ");
+    check(memcmp(shown, plain, size) != 0, "with the cues shown the focus ring does", "no ring");
+    check(SendMessageW(key, ORBKEYM_GETFOCUSRING, 0, 0) == 1, "and the property stays set",
+          "the property changed");
+}
+
+int main(void) {
+    static struct {
+        DLGTEMPLATE dialog;
+        WORD menu;
+        WORD window_class;
+        WORD title;
+    } dialog_template;
+    HWND dialog;
+    if (orbkey_register_window_class() != ORBKEY_OK) {
+        printf("FAILED the window class: %s\n", orbkey_thread_error());
+        return 1;
+    }
+    dialog_brush = CreateSolidBrush(kDialogColour);
+    dialog_template.dialog.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    dialog_template.dialog.cx = 200;
+    dialog_template.dialog.cy = 60;
+    dialog = CreateDialogIndirectParamW(GetModuleHandleW(NULL), &dialog_template.dialog, NULL,
+                                        dialog_proc, 0);
+    if (dialog == NULL) {
+        printf("FAILED cannot make the dialog: error %lu\n", GetLastError());
+        return 1;
+    }
+    pump(dialog, 200);
+    check_default_button(dialog);
+    check_print_client(dialog);
+    check_focus_cue(dialog);
+    DestroyWindow(dialog);
+    DeleteObject(dialog_brush);
+    return check_summary();
+}
