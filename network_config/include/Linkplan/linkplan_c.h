@@ -84,7 +84,7 @@ typedef enum linkplan_status {
     /** Done. */
     LINKPLAN_OK = 0,
     /** A file could not be read or written (the C++ operation returned
-     *  false); the message names it, the debug output says why. For a
+     *  false); the message names it and says why. For a
      *  node's lock: its directory or lock file could not be made or opened;
      *  the message names the lock file and says why. */
     LINKPLAN_FILE_FAILED = 1,
