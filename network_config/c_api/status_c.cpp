@@ -10,15 +10,6 @@ static_assert(LINKPLAN_VERSION_MINOR == HOSTKIT_C_VERSION_MINOR,
 static_assert(LINKPLAN_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
               "the header states another patch version than the project");
 
-namespace Linkplan::c_api {
-
-ErrorSlot& ThreadSlot() noexcept {
-    thread_local ErrorSlot slot;
-    return slot;
-}
-
-}  // namespace Linkplan::c_api
-
 extern "C" {
 
 LINKPLAN_C_API int LINKPLAN_CALL linkplan_version(void) { return LINKPLAN_VERSION_NUMBER; }

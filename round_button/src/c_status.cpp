@@ -9,39 +9,12 @@ static_assert(ORBKEY_VERSION_MINOR == HOSTKIT_C_VERSION_MINOR,
 static_assert(ORBKEY_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
               "the header states another patch version than the project");
 
-namespace Quillon::CFace {
-namespace {
-
-std::string& LastError() {
-    thread_local std::string message;
-    return message;
-}
-
-}  // namespace
-
-orbkey_status Fail(orbkey_status status, const std::string& message) {
-    try {
-        LastError() = message;
-    } catch (...) {
-        // The status tells the failure even when its message cannot be kept.
-        LastError().clear();
-    }
-    return status;
-}
-
-orbkey_status Succeed() {
-    LastError().clear();
-    return ORBKEY_OK;
-}
-
-}  // namespace Quillon::CFace
-
 extern "C" {
 
 ORBKEY_C_API int ORBKEY_CALL orbkey_version(void) { return ORBKEY_VERSION_NUMBER; }
 
 ORBKEY_C_API const char* ORBKEY_CALL orbkey_thread_error(void) {
-    return Quillon::CFace::LastError().c_str();
+    return Quillon::CFace::ThreadSlot().Text();
 }
 
 }  // extern "C"

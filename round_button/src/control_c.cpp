@@ -133,10 +133,8 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_region(int width, int height, orbk
     return CFace::Guarded(
         "orbkey_region",
         [&] {
-            if (count == nullptr) throw std::invalid_argument("count is null");
-            if (rects == nullptr && capacity > 0) {
-                throw std::invalid_argument("rects is null with a capacity");
-            }
+            CFace::Need(count, "count");
+            if (capacity > 0) CFace::Need(rects, "rects");
             RequireSize(width, height);
             HostedKey key;
             key.Size({width, height});
@@ -160,9 +158,9 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_handle_input(orbkey_properties* pr
     return CFace::Guarded(
         "orbkey_handle_input",
         [&] {
-            if (properties == nullptr) throw std::invalid_argument("properties is null");
-            if (input == nullptr) throw std::invalid_argument("input is null");
-            if (result == nullptr) throw std::invalid_argument("result is null");
+            CFace::Need(properties, "properties");
+            CFace::Need(input, "input");
+            CFace::Need(result, "result");
             RequireSize(properties->width, properties->height);
             // The host outlives the key, which tells it when it goes.
             NotingHost host;
@@ -187,8 +185,8 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint_on(const orbkey_properties* 
     return CFace::Guarded(
         "orbkey_paint_on",
         [&] {
-            if (properties == nullptr) throw std::invalid_argument("properties is null");
-            if (pixels == nullptr) throw std::invalid_argument("pixels is null");
+            CFace::Need(properties, "properties");
+            CFace::Need(pixels, "pixels");
             const orbkey_properties p = *properties;
             RequireBuffer(p, stride, size);
             RequireSystemColors(p);
@@ -201,16 +199,13 @@ ORBKEY_C_API const char* ORBKEY_CALL orbkey_accessible_name(int32_t icon_number)
     using namespace Quillon;
     static thread_local std::string name;
     // What the button itself tells assistive technology; a failure (memory)
-    // gives no name rather than an error.
-    try {
+    // gives no name rather than an error, its message the thread's.
+    const orbkey_status status = CFace::Guarded(__func__, [&] {
         HostedKey key;
         key.IconNumber(icon_number);
         name = key.Accessibility().Name;
-        CFace::Succeed();
-    } catch (...) {
-        name.clear();
-        CFace::Fail(ORBKEY_OUT_OF_MEMORY, "orbkey_accessible_name: out of memory");
-    }
+    });
+    if (status != ORBKEY_OK) name.clear();
     return name.c_str();
 }
 

@@ -66,33 +66,31 @@ std::string Problem(const orbkey_properties& p, std::size_t stride, std::size_t 
 extern "C" {
 
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_properties_init(orbkey_properties* properties) {
-    if (properties == nullptr) {
-        return Quillon::CFace::Fail(ORBKEY_INVALID_ARGUMENT,
-                                    "orbkey_properties_init: properties is null");
-    }
-    // What a new OrbKey has, in the numbers of the C header.
-    orbkey_properties made{};
-    made.width = 50;
-    made.height = 50;
-    made.icon_number = 0;
-    made.icon_width = 8.0f;
-    made.focus_ring = 0;
-    made.colors[ORBKEY_COLOR_OUTSIDE] = {ORBKEY_SYSCOLOR_CONTROLDARKDARK, 0};
-    made.colors[ORBKEY_COLOR_INSIDE] = {ORBKEY_SYSCOLOR_BUTTONFACE, 0};
-    made.colors[ORBKEY_COLOR_ICON] = {ORBKEY_SYSCOLOR_CONTROLDARKDARK, 0};
-    made.colors[ORBKEY_COLOR_FOCUSOUTSIDE] = {ORBKEY_SYSCOLOR_ACTIVECAPTION, 0};
-    made.colors[ORBKEY_COLOR_FOCUSINSIDE] = {ORBKEY_SYSCOLOR_BUTTONFACE, 0};
-    made.colors[ORBKEY_COLOR_FOCUSICON] = {ORBKEY_SYSCOLOR_ACTIVECAPTION, 0};
-    made.colors[ORBKEY_COLOR_ANTIALIAS] = {ORBKEY_SYSCOLOR_BUTTONHIGHLIGHT, 0};
-    made.colors[ORBKEY_COLOR_FLOAT] = {ORBKEY_SYSCOLOR_GRADIENTINACTIVECAPTION, 0};
-    made.colors[ORBKEY_COLOR_ENTER] = {ORBKEY_SYSCOLOR_GRADIENTACTIVECAPTION, 0};
-    made.colors[ORBKEY_COLOR_ENTERICON] = {ORBKEY_SYSCOLOR_BUTTONHIGHLIGHT, 0};
-    made.focused = 0;
-    made.enabled = 1;
-    made.mouse_state = 0;
-    made.key_state = 0;
-    *properties = made;
-    return Quillon::CFace::Succeed();
+    return Quillon::CFace::Guarded(__func__, [&] {
+        Quillon::CFace::Need(properties, "properties");
+        // What a new OrbKey has, in the numbers of the C header.
+        orbkey_properties made{};
+        made.width = 50;
+        made.height = 50;
+        made.icon_number = 0;
+        made.icon_width = 8.0f;
+        made.focus_ring = 0;
+        made.colors[ORBKEY_COLOR_OUTSIDE] = {ORBKEY_SYSCOLOR_CONTROLDARKDARK, 0};
+        made.colors[ORBKEY_COLOR_INSIDE] = {ORBKEY_SYSCOLOR_BUTTONFACE, 0};
+        made.colors[ORBKEY_COLOR_ICON] = {ORBKEY_SYSCOLOR_CONTROLDARKDARK, 0};
+        made.colors[ORBKEY_COLOR_FOCUSOUTSIDE] = {ORBKEY_SYSCOLOR_ACTIVECAPTION, 0};
+        made.colors[ORBKEY_COLOR_FOCUSINSIDE] = {ORBKEY_SYSCOLOR_BUTTONFACE, 0};
+        made.colors[ORBKEY_COLOR_FOCUSICON] = {ORBKEY_SYSCOLOR_ACTIVECAPTION, 0};
+        made.colors[ORBKEY_COLOR_ANTIALIAS] = {ORBKEY_SYSCOLOR_BUTTONHIGHLIGHT, 0};
+        made.colors[ORBKEY_COLOR_FLOAT] = {ORBKEY_SYSCOLOR_GRADIENTINACTIVECAPTION, 0};
+        made.colors[ORBKEY_COLOR_ENTER] = {ORBKEY_SYSCOLOR_GRADIENTACTIVECAPTION, 0};
+        made.colors[ORBKEY_COLOR_ENTERICON] = {ORBKEY_SYSCOLOR_BUTTONHIGHLIGHT, 0};
+        made.focused = 0;
+        made.enabled = 1;
+        made.mouse_state = 0;
+        made.key_state = 0;
+        *properties = made;
+    });
 }
 
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint(const orbkey_properties* properties,
@@ -103,8 +101,8 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint(const orbkey_properties* pro
     return CFace::Guarded(
         kCall,
         [&] {
-            if (properties == nullptr) throw std::invalid_argument("properties is null");
-            if (pixels == nullptr) throw std::invalid_argument("pixels is null");
+            CFace::Need(properties, "properties");
+            CFace::Need(pixels, "pixels");
             const orbkey_properties p = *properties;
             if (std::string problem = Problem(p, stride, size); !problem.empty()) {
                 throw std::invalid_argument(problem);

@@ -126,7 +126,7 @@ static partial class BindingTest
                 Check(first.CreatedDirectory && held.Contains("Locked") && held.EndsWith(".linkplan.lock"),
                       "first lock: " + held);
                 e = Raises(() => new NodeLock(cfg, "Locked", TimeSpan.FromMilliseconds(20)).Dispose());
-                Check(e != null && e.Status == Status.Busy && e.Message.StartsWith(held + ": this process already holds the lock of node \"Locked\""),
+                Check(e != null && e.Status == Status.Busy && e.Message.StartsWith("linkplan_node_lock_create: " + held + ": this process already holds the lock of node \"Locked\""),
                       "busy: " + (e == null ? "" : e.Message));
             }
             using (var next = new NodeLock(cfg, "Locked", TimeSpan.Zero))

@@ -39,7 +39,11 @@
  * (empty after a success) is kept by the call's first handle argument and
  * read with its `..._error` function; a call without a handle argument, or
  * whose first handle is NULL, keeps it for the calling thread
- * (`linkplan_thread_error`).
+ * (`linkplan_thread_error`). A message has the form "<function>: <what>",
+ * such as "linkplan_netcfg_read: cfg is NULL" (at most 1023 bytes: a longer
+ * one is cut and ends with "..."). A NULL pointer where one is needed, or an
+ * index past the end of its list, is `LINKPLAN_INVALID_ARGUMENT`; memory
+ * running out is `LINKPLAN_OUT_OF_MEMORY`, told without needing memory.
  */
 
 #include <stddef.h>

@@ -28,7 +28,11 @@
  * writes its results only on `ORBKEY_OK` (a handle asked for is set to NULL
  * on a failure). No C++ exception leaves the library. The message of the
  * calling thread's last failure (empty after a success) is read with
- * `orbkey_thread_error`.
+ * `orbkey_thread_error`; it has the form "<function>: <what>", such as
+ * "orbkey_paint: pixels is NULL" (at most 1023 bytes: a longer one is cut
+ * and ends with "..."). A NULL pointer where one is needed is
+ * `ORBKEY_INVALID_ARGUMENT`; memory running out is `ORBKEY_OUT_OF_MEMORY`,
+ * told without needing memory.
  *
  * **Pixels.** `orbkey_paint` writes 32-bit ARGB pixels: each pixel one
  * `uint32_t` 0xAARRGGBB in the machine's byte order (blue, green, red,

@@ -18,7 +18,11 @@
  * the message of `sysquell_thread_error`, belongs to the calling thread and
  * stays valid until that thread's next call. Every function that can fail
  * returns a `sysquell_status` and writes its result only on `SYSQUELL_OK`;
- * no C++ exception leaves the library.
+ * no C++ exception leaves the library. A message has the form
+ * "<function>: <what>", such as "sysquell_set_mandate: enabled is NULL" (at
+ * most 1023 bytes: a longer one is cut and ends with "..."). A NULL pointer
+ * where one is needed is `SYSQUELL_INVALID_ARGUMENT`; memory running out is
+ * `SYSQUELL_OUT_OF_MEMORY`, told without needing memory.
  */
 
 #include <stddef.h> /* size_t, and wchar_t in C */
