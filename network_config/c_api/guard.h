@@ -11,6 +11,7 @@
 #include "Linkplan/error.h"
 #include "Linkplan/linkplan_c.h"
 #include "hostkit_c_boundary/guard.h"
+#include "messages.h"
 
 namespace Linkplan::c_api {
 
@@ -39,7 +40,8 @@ inline void NeedIndex(std::size_t index, std::size_t size, const char* what) {
 // Linkplan's statuses for the guard. A node lock that could not be taken is
 // busy when another writer held it for the whole wait, a file failure when
 // the directory or the lock file cannot be made, so that a host never waits
-// again for a lock that cannot be made.
+// again for a lock that cannot be made. Memory that ran out inside an
+// operation (the C++ API raises it as an Error) is LINKPLAN_OUT_OF_MEMORY.
 struct Library {
     using Status = linkplan_status;
     static constexpr Status kOk = LINKPLAN_OK;
@@ -49,6 +51,9 @@ struct Library {
     static Status Classify(const std::exception& e, Status other) noexcept {
         if (const auto* lock = dynamic_cast<const NodeLockError*>(&e)) {
             return lock->Busy() ? LINKPLAN_BUSY : LINKPLAN_FILE_FAILED;
+        }
+        if (dynamic_cast<const detail::OutOfMemoryError*>(&e) != nullptr) {
+            return LINKPLAN_OUT_OF_MEMORY;
         }
         if (dynamic_cast<const Error*>(&e) != nullptr) return LINKPLAN_REJECTED;
         if (dynamic_cast<const FileFailure*>(&e) != nullptr) return LINKPLAN_FILE_FAILED;

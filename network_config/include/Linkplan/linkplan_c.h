@@ -43,7 +43,8 @@
  * such as "linkplan_netcfg_read: cfg is NULL" (at most 1023 bytes: a longer
  * one is cut and ends with "..."). A NULL pointer where one is needed, or an
  * index past the end of its list, is `LINKPLAN_INVALID_ARGUMENT`; memory
- * running out is `LINKPLAN_OUT_OF_MEMORY`, told without needing memory.
+ * running out anywhere in a call, also in a write under way, is
+ * `LINKPLAN_OUT_OF_MEMORY`, told without needing memory.
  */
 
 #include <stddef.h>
@@ -100,7 +101,9 @@ typedef enum linkplan_status {
     /** A NULL handle or pointer where one is needed, or an index past the
      *  end of its list. */
     LINKPLAN_INVALID_ARGUMENT = 3,
-    /** Memory ran out. */
+    /** Memory ran out (the C++ API raises it as a `Linkplan::Error` whose
+     *  message ends with ": out of memory"); what the call changed before
+     *  stays as the C++ operation leaves it. */
     LINKPLAN_OUT_OF_MEMORY = 4,
     /** Any other failure inside the library. */
     LINKPLAN_INTERNAL = 5,
