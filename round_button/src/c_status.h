@@ -4,9 +4,11 @@
 // boundary kit's guard with OrbKey's statuses.
 
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 #include "OrbKey/round_button_c.h"
+#include "dropped_failure.h"
 #include "hostkit_c_boundary/guard.h"
 
 namespace Quillon::CFace {
@@ -33,13 +35,26 @@ struct Library {
     }
 };
 
+// Memory that ran out in a failure the control dropped (its setters and
+// its paint go on without a change they could not make) fails the call.
+inline void ThrowIfMemoryRanOut() {
+    if (TakeDroppedOutOfMemory()) throw std::bad_alloc();
+}
+
 // Runs body; an exception becomes a status and the message of the calling
 // thread's last failure, so that none crosses the C interface. A failure of
 // another kind than memory or an argument gives otherFailure.
 template <class Body>
 orbkey_status Guarded(const char* call, Body&& body,
                       orbkey_status otherFailure = ORBKEY_WINDOW_SYSTEM_FAILED) noexcept {
-    return HostKit::CBoundary::Guard<Library>(ThreadSlot(), call, body, otherFailure);
+    return HostKit::CBoundary::Guard<Library>(
+        ThreadSlot(), call,
+        [&] {
+            TakeDroppedOutOfMemory();
+            body();
+            ThrowIfMemoryRanOut();
+        },
+        otherFailure);
 }
 
 }  // namespace Quillon::CFace

@@ -170,6 +170,8 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_handle_input(orbkey_properties* pr
             key.KeyState = properties->key_state;
             Platform::ControlDispatch::Attach(key, host);
             const bool handedOn = Dispatch(key, *input);
+            // The states are written only when nothing ran out of memory.
+            CFace::ThrowIfMemoryRanOut();
             properties->mouse_state = key.MouseState;
             properties->key_state = key.KeyState;
             *result = (host.repaint ? ORBKEY_HANDLED_REPAINT : 0) |
