@@ -20,6 +20,27 @@ static void version(void) {
     CHECK(c_check_same(orbkey_thread_error(), ""));
 }
 
+/* Every status has its name; a value the library does not know has one too. */
+static void every_status_has_a_name(void) {
+    static const struct {
+        orbkey_status status;
+        const char* name;
+    } names[] = {
+        {ORBKEY_OK, "ORBKEY_OK"},
+        {ORBKEY_INVALID_ARGUMENT, "ORBKEY_INVALID_ARGUMENT"},
+        {ORBKEY_WINDOW_SYSTEM_FAILED, "ORBKEY_WINDOW_SYSTEM_FAILED"},
+        {ORBKEY_OUT_OF_MEMORY, "ORBKEY_OUT_OF_MEMORY"},
+        {ORBKEY_INTERNAL, "ORBKEY_INTERNAL"},
+        {(orbkey_status)5, "ORBKEY_UNKNOWN_STATUS"},
+        {(orbkey_status)-1, "ORBKEY_UNKNOWN_STATUS"},
+    };
+    size_t i;
+    for (i = 0; i < sizeof names / sizeof names[0]; ++i) {
+        CHECK_TEXT(c_check_same(orbkey_status_name(names[i].status), names[i].name),
+                   orbkey_status_name(names[i].status), names[i].name);
+    }
+}
+
 #if defined(_WIN32)
 static void window_class(void) {
     CHECK(orbkey_register_window_class() == ORBKEY_OK);
@@ -44,6 +65,7 @@ static void x11_button_refusals(void) {
 int main(int argc, char** argv) {
     static const c_check_case cases[] = {
         {"version", version},
+        {"every_status_has_a_name", every_status_has_a_name},
 #if defined(_WIN32)
         {"window_class", window_class},
 #elif defined(__unix__) && !defined(__APPLE__)

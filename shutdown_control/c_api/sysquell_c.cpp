@@ -1,5 +1,6 @@
 // The C interface of Sysquell over ClrUtil::Sysquell: the operations with
-// their names in UTF-8, the version and the thread's failure message.
+// their names in UTF-8, the version, the thread's failure message and the
+// names of the statuses.
 
 #include <string>
 
@@ -41,6 +42,16 @@ SYSQUELL_C_API int SYSQUELL_CALL sysquell_version(void) { return SYSQUELL_VERSIO
 
 SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_thread_error(void) {
     return ClrUtil::c_api::ThreadSlot().Text();
+}
+
+SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_status_name(sysquell_status status) {
+    static constexpr const char* kNames[] = {
+        "SYSQUELL_OK",
+        "SYSQUELL_INVALID_ARGUMENT",
+        "SYSQUELL_OUT_OF_MEMORY",
+        "SYSQUELL_INTERNAL",
+    };
+    return HostKit::CBoundary::StatusName(status, kNames, "SYSQUELL_UNKNOWN_STATUS");
 }
 
 SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate(const char* name, int* enabled) {

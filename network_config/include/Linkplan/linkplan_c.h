@@ -153,6 +153,11 @@ LINKPLAN_C_API int LINKPLAN_CALL linkplan_version(void);
  *  argument (or with a NULL first handle); empty after a success. */
 LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_thread_error(void);
 
+/** The name of \p status as the header spells it ("LINKPLAN_BUSY"), a
+ *  static string; "LINKPLAN_UNKNOWN_STATUS" for a value the library does
+ *  not know. */
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_status_name(linkplan_status status);
+
 /* ---- The model ------------------------------------------------------ */
 
 /** Makes a model in \p out: configuration directory from the environment

@@ -112,6 +112,11 @@ ORBKEY_C_API int ORBKEY_CALL orbkey_version(void);
  *  person reads it; empty after a success. */
 ORBKEY_C_API const char* ORBKEY_CALL orbkey_thread_error(void);
 
+/** The name of \p status as the header spells it ("ORBKEY_OUT_OF_MEMORY"),
+ *  a static string; "ORBKEY_UNKNOWN_STATUS" for a value the library does
+ *  not know. */
+ORBKEY_C_API const char* ORBKEY_CALL orbkey_status_name(orbkey_status status);
+
 /** \name The ten colours (orbkey_properties::colors, wParam of the colour messages) */
 /**@{*/
 /** OutsideColor: the ring without the focus. */

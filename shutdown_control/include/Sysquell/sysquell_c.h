@@ -84,6 +84,11 @@ SYSQUELL_C_API int SYSQUELL_CALL sysquell_version(void);
  *  success. */
 SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_thread_error(void);
 
+/** The name of \p status as the header spells it ("SYSQUELL_INTERNAL"), a
+ *  static string; "SYSQUELL_UNKNOWN_STATUS" for a value the library does
+ *  not know. */
+SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_status_name(sysquell_status status);
+
 /** Enables the privilege named \p name (UTF-8, such as
  *  "SeShutdownPrivilege"): for the whole process on Windows, for the calling
  *  thread on Linux. \p enabled becomes 1 when the privilege was assigned
