@@ -313,6 +313,17 @@ TEST(OutOfMemory, EveryOrbKeyCall) {
          threadError},
         {"orbkey_paint",
          [&] { return orbkey_paint(&key, pixels.data(), 24 * 4, pixels.size() * 4); }, threadError},
+        {"orbkey_properties_init_sized",
+         [&] {
+             orbkey_properties made;
+             return orbkey_properties_init_sized(&made, sizeof made);
+         },
+         threadError},
+        {"orbkey_paint_sized",
+         [&] {
+             return orbkey_paint_sized(&key, sizeof key, pixels.data(), 24 * 4, pixels.size() * 4);
+         },
+         threadError},
     };
     RunTable(library, entries);
 }

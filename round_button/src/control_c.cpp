@@ -189,7 +189,9 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint_on(const orbkey_properties* 
         [&] {
             CFace::Need(properties, "properties");
             CFace::Need(pixels, "pixels");
-            const orbkey_properties p = *properties;
+            // The 1.1 layout that the caller has; later members are 0.
+            orbkey_properties p{};
+            std::memcpy(&p, properties, ORBKEY_PROPERTIES_SIZE_1_1);
             RequireBuffer(p, stride, size);
             RequireSystemColors(p);
             PaintButtonInto(p, Color::FromArgb(background | 0xFF000000u), pixels, stride);

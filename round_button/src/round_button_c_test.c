@@ -1,6 +1,9 @@
 /* The C headers of OrbKey compile as C11 and the C face answers from C. */
 #include "OrbKey/round_button_c.h"
 
+#include <stdint.h>
+#include <string.h>
+
 #include "c_check.h"
 
 #if defined(_WIN32)
@@ -41,6 +44,55 @@ static void every_status_has_a_name(void) {
     }
 }
 
+/* A struct of a later header: the 1.1 members and one the library does not
+ * know. */
+typedef struct later_properties {
+    orbkey_properties known;
+    int32_t added;
+} later_properties;
+
+_Static_assert(ORBKEY_PROPERTIES_SIZE_1_1 == sizeof(orbkey_properties),
+               "1.1 is the layout of this header");
+
+/* The struct grows within 1.x: a caller's size decides what is read and
+ * filled; members the library does not know are 0 or refused. */
+static void properties_grow_by_their_size(void) {
+    enum { side = 20 };
+    static uint32_t plain[side * side];
+    static uint32_t sized[side * side];
+    later_properties later;
+    orbkey_properties base;
+    size_t i;
+    memset(&later, 0x5A, sizeof later);
+    CHECK(orbkey_properties_init_sized(&later.known, sizeof later) == ORBKEY_OK);
+    CHECK(orbkey_properties_init(&base) == ORBKEY_OK);
+    CHECK(memcmp(&later.known, &base, sizeof base) == 0);
+    CHECK(later.added == 0);
+
+    base.width = base.height = later.known.width = later.known.height = side;
+    CHECK(orbkey_paint(&base, plain, side * 4, sizeof plain) == ORBKEY_OK);
+    CHECK(orbkey_paint_sized(&later.known, sizeof later, sized, side * 4, sizeof sized) ==
+          ORBKEY_OK);
+    CHECK(memcmp(plain, sized, sizeof plain) == 0);
+
+    /* A member this library does not know, set: refused, nothing written. */
+    later.added = 1;
+    memset(sized, 0x77, sizeof sized);
+    CHECK(orbkey_paint_sized(&later.known, sizeof later, sized, side * 4, sizeof sized) ==
+          ORBKEY_INVALID_ARGUMENT);
+    CHECK_TEXT(c_check_holds(orbkey_thread_error(), "members this library does not know"),
+               orbkey_thread_error(), "orbkey_paint_sized: ... members this library does not know");
+    for (i = 0; i < side * side; ++i) CHECK(sized[i] == 0x77777777u);
+
+    /* Smaller than the first layout. */
+    CHECK(orbkey_properties_init_sized(&base, sizeof(int)) == ORBKEY_INVALID_ARGUMENT);
+    CHECK(orbkey_paint_sized(&base, sizeof(int), sized, side * 4, sizeof sized) ==
+          ORBKEY_INVALID_ARGUMENT);
+    CHECK(c_check_holds(orbkey_thread_error(), "orbkey_paint_sized: properties_size 4 is less"));
+    CHECK(orbkey_properties_init_sized(NULL, sizeof base) == ORBKEY_INVALID_ARGUMENT);
+    CHECK(c_check_same(orbkey_thread_error(), "orbkey_properties_init_sized: properties is NULL"));
+}
+
 #if defined(_WIN32)
 static void window_class(void) {
     CHECK(orbkey_register_window_class() == ORBKEY_OK);
@@ -66,6 +118,7 @@ int main(int argc, char** argv) {
     static const c_check_case cases[] = {
         {"version", version},
         {"every_status_has_a_name", every_status_has_a_name},
+        {"properties_grow_by_their_size", properties_grow_by_their_size},
 #if defined(_WIN32)
         {"window_class", window_class},
 #elif defined(__unix__) && !defined(__APPLE__)
