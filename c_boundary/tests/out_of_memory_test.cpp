@@ -150,7 +150,7 @@ void LinkplanTearDown(LinkplanState& s) {
     s.dir = dir;
 }
 
-TEST(OutOfMemory, EveryLinkplanCall) {
+TEST(CInterfaceOutOfMemory, EveryLinkplanCall) {
     const fs::path root = fs::temp_directory_path() / ("c_oom_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "NodeA");
@@ -278,7 +278,7 @@ TEST(OutOfMemory, EveryLinkplanCall) {
 
 // ---- Sysquell ---------------------------------------------------------
 
-TEST(OutOfMemory, EverySysquellCall) {
+TEST(CInterfaceOutOfMemory, EverySysquellCall) {
     // No login manager to reach: a restart or shutdown request goes nowhere.
     ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/c-oom-test", 1), 0);
     int enabled = 0;
@@ -295,7 +295,7 @@ TEST(OutOfMemory, EverySysquellCall) {
 
 // ---- OrbKey -----------------------------------------------------------
 
-TEST(OutOfMemory, EveryOrbKeyCall) {
+TEST(CInterfaceOutOfMemory, EveryOrbKeyCall) {
     orbkey_properties key{};
     ASSERT_EQ(orbkey_properties_init(&key), ORBKEY_OK);
     key.width = key.height = 24;
