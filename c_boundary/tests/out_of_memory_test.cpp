@@ -298,10 +298,12 @@ TEST(CInterfaceOutOfMemory, EverySysquellCall) {
 TEST(CInterfaceOutOfMemory, EveryOrbKeyCall) {
     orbkey_properties key{};
     ASSERT_EQ(orbkey_properties_init(&key), ORBKEY_OK);
-    key.width = key.height = 24;
+    constexpr int kSide = 24;
+    constexpr std::size_t kStride = std::size_t{kSide} * 4;
+    key.width = key.height = kSide;
     key.icon_number = 3;
     key.focused = key.focus_ring = 1;
-    std::vector<std::uint32_t> pixels(24 * 24);
+    std::vector<std::uint32_t> pixels(std::size_t{kSide} * kSide);
     const Library library{ORBKEY_OUT_OF_MEMORY, [] {}, [] {}};
     const auto threadError = [] { return orbkey_thread_error(); };
     const std::vector<Entry> entries = {
@@ -312,7 +314,10 @@ TEST(CInterfaceOutOfMemory, EveryOrbKeyCall) {
          },
          threadError},
         {"orbkey_paint",
-         [&] { return orbkey_paint(&key, pixels.data(), 24 * 4, pixels.size() * 4); }, threadError},
+         [&] {
+             return orbkey_paint(&key, pixels.data(), kStride, pixels.size() * sizeof pixels[0]);
+         },
+         threadError},
         {"orbkey_properties_init_sized",
          [&] {
              orbkey_properties made;
@@ -321,7 +326,8 @@ TEST(CInterfaceOutOfMemory, EveryOrbKeyCall) {
          threadError},
         {"orbkey_paint_sized",
          [&] {
-             return orbkey_paint_sized(&key, sizeof key, pixels.data(), 24 * 4, pixels.size() * 4);
+             return orbkey_paint_sized(&key, sizeof key, pixels.data(), kStride,
+                                       pixels.size() * sizeof pixels[0]);
          },
          threadError},
     };
