@@ -42,12 +42,8 @@ inline void NeedIndex(std::size_t index, std::size_t size, const char* what) {
 // the directory or the lock file cannot be made, so that a host never waits
 // again for a lock that cannot be made. Memory that ran out inside an
 // operation (the C++ API raises it as an Error) is LINKPLAN_OUT_OF_MEMORY.
-struct Library {
-    using Status = linkplan_status;
-    static constexpr Status kOk = LINKPLAN_OK;
-    static constexpr Status kInvalidArgument = LINKPLAN_INVALID_ARGUMENT;
-    static constexpr Status kOutOfMemory = LINKPLAN_OUT_OF_MEMORY;
-
+struct Library : HostKit::CBoundary::Statuses<linkplan_status, LINKPLAN_OK,
+                                              LINKPLAN_INVALID_ARGUMENT, LINKPLAN_OUT_OF_MEMORY> {
     static Status Classify(const std::exception& e, Status other) noexcept {
         if (const auto* lock = dynamic_cast<const NodeLockError*>(&e)) {
             return lock->Busy() ? LINKPLAN_BUSY : LINKPLAN_FILE_FAILED;

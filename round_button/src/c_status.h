@@ -23,12 +23,8 @@ inline HostKit::CBoundary::ErrorSlot& ThreadSlot() noexcept {
 // OrbKey's statuses for the guard: the layer and the control raise
 // std::invalid_argument for a value they refuse (text that is not UTF-8,
 // a size out of range).
-struct Library {
-    using Status = orbkey_status;
-    static constexpr Status kOk = ORBKEY_OK;
-    static constexpr Status kInvalidArgument = ORBKEY_INVALID_ARGUMENT;
-    static constexpr Status kOutOfMemory = ORBKEY_OUT_OF_MEMORY;
-
+struct Library : HostKit::CBoundary::Statuses<orbkey_status, ORBKEY_OK, ORBKEY_INVALID_ARGUMENT,
+                                              ORBKEY_OUT_OF_MEMORY> {
     static Status Classify(const std::exception& e, Status other) noexcept {
         return dynamic_cast<const std::invalid_argument*>(&e) != nullptr ? ORBKEY_INVALID_ARGUMENT
                                                                          : other;

@@ -20,12 +20,8 @@ inline HostKit::CBoundary::ErrorSlot& ThreadSlot() noexcept {
 
 // Sysquell's statuses for the guard: its core raises no exception of its
 // own, so any other failure is SYSQUELL_INTERNAL.
-struct Library {
-    using Status = sysquell_status;
-    static constexpr Status kOk = SYSQUELL_OK;
-    static constexpr Status kInvalidArgument = SYSQUELL_INVALID_ARGUMENT;
-    static constexpr Status kOutOfMemory = SYSQUELL_OUT_OF_MEMORY;
-
+struct Library : HostKit::CBoundary::Statuses<sysquell_status, SYSQUELL_OK,
+                                              SYSQUELL_INVALID_ARGUMENT, SYSQUELL_OUT_OF_MEMORY> {
     static Status Classify(const std::exception&, Status other) noexcept { return other; }
 };
 

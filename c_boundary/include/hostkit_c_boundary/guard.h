@@ -47,10 +47,18 @@ inline void* Need(void* buffer, const char* name) {
 
 inline constexpr const char* kOutOfMemory = "out of memory";
 
+// The statuses a C interface's Library description names for the guard
+// (see Guard); the library adds its Classify.
+template <class S, S Ok, S InvalidArgument, S OutOfMemory>
+struct Statuses {
+    using Status = S;
+    static constexpr Status kOk = Ok;
+    static constexpr Status kInvalidArgument = InvalidArgument;
+    static constexpr Status kOutOfMemory = OutOfMemory;
+};
+
 // Runs body, which returns nothing or the status of a success, inside
-// slot. Library describes the C interface:
-//   using Status = <its status enum>;
-//   static constexpr Status kOk, kInvalidArgument, kOutOfMemory;
+// slot. Library describes the C interface: its Statuses, and
 //   static Status Classify(const std::exception&, Status other) noexcept;
 // Classify gives the status of one of the library's own exceptions, other
 // for any other; other is the status of a failure that is neither memory
