@@ -109,6 +109,7 @@ struct LinkplanState {
     linkplan_node_lock* madeLock = nullptr;
     const char* text = nullptr;
     const char* text2 = nullptr;
+    const void* identity = nullptr;
     size_t size = 0;
     size_t number = 0;
     int flag = 0;
@@ -189,6 +190,21 @@ TEST(CInterfaceOutOfMemory, EveryLinkplanCall) {
         {"linkplan_netcfg_node_file_path",
          [&] { return linkplan_netcfg_node_file_path(s.cfg, "NodeA", "netload.cfg", &s.text); },
          cfgError},
+        {"linkplan_netcfg_etc", [&] { return linkplan_netcfg_etc(s.cfg, &s.text); }, cfgError},
+        {"linkplan_netcfg_set_etc",
+         [&] { return linkplan_netcfg_set_etc(s.cfg, "etc-of-a-longer-name/"); }, cfgError},
+        {"linkplan_netcfg_script_file", [&] { return linkplan_netcfg_script_file(s.cfg, &s.text); },
+         cfgError},
+        {"linkplan_netcfg_set_script_file",
+         [&] { return linkplan_netcfg_set_script_file(s.cfg, "netload-of-a-longer-name.cfg"); },
+         cfgError},
+        {"linkplan_netcfg_netload_count",
+         [&] { return linkplan_netcfg_netload_count(s.cfg, &s.flag, &s.size); }, cfgError},
+        {"linkplan_netcfg_netload_line",
+         [&] { return linkplan_netcfg_netload_line(s.cfg, 0, &s.text); }, cfgError},
+        {"linkplan_eth_identity", [&] { return linkplan_eth_identity(s.eth, &s.identity); },
+         ethError},
+        {"linkplan_ip_identity", [&] { return linkplan_ip_identity(s.ip, &s.identity); }, ipError},
         {"linkplan_node_lock_create",
          [&] {
              return linkplan_node_lock_create(s.cfg, "NodeA", 0, nullptr, nullptr, &s.madeLock);
