@@ -5,6 +5,7 @@
 // abort or leak (the asan build checks the leaks).
 
 #include <Linkplan/linkplan_c.h>
+#include <OrbKey/control_c.h>
 #include <OrbKey/round_button_c.h>
 #include <Sysquell/sysquell_c.h>
 #include <gtest/gtest.h>
@@ -332,6 +333,35 @@ TEST(CInterfaceOutOfMemory, EveryOrbKeyCall) {
         {"orbkey_paint",
          [&] {
              return orbkey_paint(&key, pixels.data(), kStride, pixels.size() * sizeof pixels[0]);
+         },
+         threadError},
+        {"orbkey_region",
+         [&] {
+             orbkey_rect rects[64];
+             size_t count = 0;
+             return orbkey_region(kSide, kSide, rects, std::size(rects), &count);
+         },
+         threadError},
+        {"orbkey_handle_input",
+         [&] {
+             orbkey_properties states = key;
+             const orbkey_input press = {ORBKEY_INPUT_MOUSE_DOWN, ORBKEY_MOUSE_LEFT, 3, 3, 0};
+             int result = 0;
+             return orbkey_handle_input(&states, &press, &result);
+         },
+         threadError},
+        {"orbkey_paint_on",
+         [&] {
+             return orbkey_paint_on(&key, 0xFF336699u, pixels.data(), kStride,
+                                    pixels.size() * sizeof pixels[0]);
+         },
+         threadError},
+        // It gives a name, not a status: an empty one with the thread's
+        // message when memory ran out.
+        {"orbkey_accessible_name",
+         [] {
+             const char* name = orbkey_accessible_name(3);
+             return name[0] != '\0' ? ORBKEY_OK : ORBKEY_OUT_OF_MEMORY;
          },
          threadError},
         {"orbkey_properties_init_sized",
