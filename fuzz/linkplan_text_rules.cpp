@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codepage_1252.h"
+#include "hostkit_c_boundary/utf16.h"
 #include "linkplan_fuzz.h"
 #include "text_rules.h"
 #include "unicode.h"
@@ -111,7 +112,8 @@ void CheckDecoding(std::string_view rest) {
     if (IsValidUtf8(rest)) {
         Expect(DecodeText(std::string("\xEF\xBB\xBF").append(rest), Fallback::kAnsi) == rest,
                "UTF-8 with a mark does not decode to itself");
-        const std::u16string wide = Utf8ToUtf16(rest);
+        std::size_t bad = 0;
+        const std::u16string wide = HostKit::CBoundary::Utf8ToUtf16(rest, bad).value();
         std::string le = "\xFF\xFE";
         std::string be = "\xFE\xFF";
         for (char16_t u : wide) {

@@ -389,6 +389,29 @@ static void bad_arguments_are_reported_not_crashed_on(void) {
     linkplan_netcfg_free(cfg);
 }
 
+/* Every status has its name; a value the library does not know has one too. */
+static void every_status_has_a_name(void) {
+    static const struct {
+        linkplan_status status;
+        const char* name;
+    } names[] = {
+        {LINKPLAN_OK, "LINKPLAN_OK"},
+        {LINKPLAN_FILE_FAILED, "LINKPLAN_FILE_FAILED"},
+        {LINKPLAN_REJECTED, "LINKPLAN_REJECTED"},
+        {LINKPLAN_INVALID_ARGUMENT, "LINKPLAN_INVALID_ARGUMENT"},
+        {LINKPLAN_OUT_OF_MEMORY, "LINKPLAN_OUT_OF_MEMORY"},
+        {LINKPLAN_INTERNAL, "LINKPLAN_INTERNAL"},
+        {LINKPLAN_BUSY, "LINKPLAN_BUSY"},
+        {(linkplan_status)7, "LINKPLAN_UNKNOWN_STATUS"},
+        {(linkplan_status)-1, "LINKPLAN_UNKNOWN_STATUS"},
+    };
+    size_t i;
+    for (i = 0; i < sizeof names / sizeof names[0]; ++i) {
+        CHECK_TEXT(c_check_same(linkplan_status_name(names[i].status), names[i].name),
+                   linkplan_status_name(names[i].status), names[i].name);
+    }
+}
+
 int main(int argc, char** argv) {
     static const c_check_case cases[] = {
         {"version", version},
@@ -401,6 +424,7 @@ int main(int argc, char** argv) {
         {"records_are_shared_with_the_list", records_are_shared_with_the_list},
         {"sysctl0_read_into_a_record", sysctl0_read_into_a_record},
         {"bad_arguments_are_reported_not_crashed_on", bad_arguments_are_reported_not_crashed_on},
+        {"every_status_has_a_name", every_status_has_a_name},
     };
     if (argc < 2) {
         fprintf(stderr, "usage: %s <work directory/> [case...]\n", argv[0]);

@@ -1,4 +1,5 @@
-// The version and the thread's failure message of the C interface.
+// The version, the thread's failure message and the names of the statuses
+// of the C interface.
 
 #include "guard.h"
 
@@ -10,21 +11,25 @@ static_assert(LINKPLAN_VERSION_MINOR == HOSTKIT_C_VERSION_MINOR,
 static_assert(LINKPLAN_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
               "the header states another patch version than the project");
 
-namespace Linkplan::c_api {
-
-ErrorSlot& ThreadSlot() noexcept {
-    thread_local ErrorSlot slot;
-    return slot;
-}
-
-}  // namespace Linkplan::c_api
-
 extern "C" {
 
 LINKPLAN_C_API int LINKPLAN_CALL linkplan_version(void) { return LINKPLAN_VERSION_NUMBER; }
 
 LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_thread_error(void) {
     return Linkplan::c_api::ThreadSlot().Text();
+}
+
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_status_name(linkplan_status status) {
+    static constexpr const char* kNames[] = {
+        "LINKPLAN_OK",
+        "LINKPLAN_FILE_FAILED",
+        "LINKPLAN_REJECTED",
+        "LINKPLAN_INVALID_ARGUMENT",
+        "LINKPLAN_OUT_OF_MEMORY",
+        "LINKPLAN_INTERNAL",
+        "LINKPLAN_BUSY",
+    };
+    return HostKit::CBoundary::StatusName(status, kNames, "LINKPLAN_UNKNOWN_STATUS");
 }
 
 }  // extern "C"

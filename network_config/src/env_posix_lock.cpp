@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "env.h"
@@ -23,13 +24,13 @@ IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names)
     if (HoldsNul(path)) return NulInPath(path);
     const std::string native = NativePath(path);
     names.clear();
-    DIR* d = ::opendir(native.c_str());
+    // Closed also when memory runs out while the names are kept.
+    const std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(native.c_str()), ::closedir);
     if (d == nullptr) return Failure(CodeOf(errno), native, errno);
-    while (const dirent* entry = ::readdir(d)) {
+    while (const dirent* entry = ::readdir(d.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
     }
-    ::closedir(d);
     return {};
 }
 

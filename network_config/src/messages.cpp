@@ -58,16 +58,16 @@ std::string AtAddress(std::size_t i, const EthInfo& eth, std::size_t k) {
 
 namespace {
 
-const Error g_spareOutOfMemory("Linkplan: out of memory");
+const OutOfMemoryError g_spareOutOfMemory("Linkplan: out of memory");
 
 }  // namespace
 
-const Error& SpareOutOfMemory() { return g_spareOutOfMemory; }
+const OutOfMemoryError& SpareOutOfMemory() { return g_spareOutOfMemory; }
 
-Error OutOfMemory(const std::string& where) {
+OutOfMemoryError OutOfMemory(const std::string& where) {
     std::string message = where;
     message.append(": out of memory");
-    return Error(message);
+    return OutOfMemoryError(message);
 }
 
 void Fail(const std::string& where, std::string_view what) {

@@ -38,11 +38,18 @@ std::string AtAddress(std::size_t i, const EthInfo& eth, std::size_t k);
 // What is wrong, for the cases that several places share.
 inline constexpr std::string_view kNullRecord = "the record is null";
 
+// The Error of memory running out: its own type, so that the C interface
+// tells it apart from refused content (a C++ host catches it as Error).
+class OutOfMemoryError : public Error {
+  public:
+    using Error::Error;
+};
+
 // The error for memory running out in an operation on where.
-Error OutOfMemory(const std::string& where);
+OutOfMemoryError OutOfMemory(const std::string& where);
 // The same, made when the library is loaded, for when not even the message
 // of one can be made.
-const Error& SpareOutOfMemory();
+const OutOfMemoryError& SpareOutOfMemory();
 
 // Runs operation; memory running out inside it (std::bad_alloc, or a size no
 // container can hold) raises the Error of OutOfMemory(where()) instead. That
@@ -50,7 +57,7 @@ const Error& SpareOutOfMemory();
 // message, so raising it needs no memory of its own.
 template <typename Where, typename Operation>
 decltype(auto) GuardMemory(Where&& where, Operation&& operation) {
-    std::optional<Error> oom;
+    std::optional<OutOfMemoryError> oom;
     try {
         oom.emplace(OutOfMemory(where()));
     } catch (const std::bad_alloc&) {

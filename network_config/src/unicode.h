@@ -32,7 +32,5 @@ bool IsValidUtf8(std::string_view bytes);
 std::string Utf8Sanitize(std::string_view bytes);
 std::string Utf16ToUtf8(std::string_view bytes, Endian endian);
 std::string Utf32ToUtf8(std::string_view bytes, Endian endian);
-// For tests and fuzz targets that make UTF-16 input.
-std::u16string Utf8ToUtf16(std::string_view text);
 
 }  // namespace Linkplan::detail

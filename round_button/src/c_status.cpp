@@ -1,4 +1,5 @@
-// The version and the thread's failure message of the C interface.
+// The version, the thread's failure message and the names of the statuses
+// of the C interface.
 #include "c_status.h"
 
 // The header's version is the library's: the build passes the project's.
@@ -9,39 +10,23 @@ static_assert(ORBKEY_VERSION_MINOR == HOSTKIT_C_VERSION_MINOR,
 static_assert(ORBKEY_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
               "the header states another patch version than the project");
 
-namespace Quillon::CFace {
-namespace {
-
-std::string& LastError() {
-    thread_local std::string message;
-    return message;
-}
-
-}  // namespace
-
-orbkey_status Fail(orbkey_status status, const std::string& message) {
-    try {
-        LastError() = message;
-    } catch (...) {
-        // The status tells the failure even when its message cannot be kept.
-        LastError().clear();
-    }
-    return status;
-}
-
-orbkey_status Succeed() {
-    LastError().clear();
-    return ORBKEY_OK;
-}
-
-}  // namespace Quillon::CFace
-
 extern "C" {
 
 ORBKEY_C_API int ORBKEY_CALL orbkey_version(void) { return ORBKEY_VERSION_NUMBER; }
 
 ORBKEY_C_API const char* ORBKEY_CALL orbkey_thread_error(void) {
-    return Quillon::CFace::LastError().c_str();
+    return Quillon::CFace::ThreadSlot().Text();
+}
+
+ORBKEY_C_API const char* ORBKEY_CALL orbkey_status_name(orbkey_status status) {
+    static constexpr const char* kNames[] = {
+        "ORBKEY_OK",
+        "ORBKEY_INVALID_ARGUMENT",
+        "ORBKEY_WINDOW_SYSTEM_FAILED",
+        "ORBKEY_OUT_OF_MEMORY",
+        "ORBKEY_INTERNAL",
+    };
+    return HostKit::CBoundary::StatusName(status, kNames, "ORBKEY_UNKNOWN_STATUS");
 }
 
 }  // extern "C"

@@ -133,10 +133,8 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_region(int width, int height, orbk
     return CFace::Guarded(
         "orbkey_region",
         [&] {
-            if (count == nullptr) throw std::invalid_argument("count is null");
-            if (rects == nullptr && capacity > 0) {
-                throw std::invalid_argument("rects is null with a capacity");
-            }
+            CFace::Need(count, "count");
+            if (capacity > 0) CFace::Need(rects, "rects");
             RequireSize(width, height);
             HostedKey key;
             key.Size({width, height});
@@ -160,9 +158,9 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_handle_input(orbkey_properties* pr
     return CFace::Guarded(
         "orbkey_handle_input",
         [&] {
-            if (properties == nullptr) throw std::invalid_argument("properties is null");
-            if (input == nullptr) throw std::invalid_argument("input is null");
-            if (result == nullptr) throw std::invalid_argument("result is null");
+            CFace::Need(properties, "properties");
+            CFace::Need(input, "input");
+            CFace::Need(result, "result");
             RequireSize(properties->width, properties->height);
             // The host outlives the key, which tells it when it goes.
             NotingHost host;
@@ -172,6 +170,8 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_handle_input(orbkey_properties* pr
             key.KeyState = properties->key_state;
             Platform::ControlDispatch::Attach(key, host);
             const bool handedOn = Dispatch(key, *input);
+            // The states are written only when nothing ran out of memory.
+            CFace::ThrowIfMemoryRanOut();
             properties->mouse_state = key.MouseState;
             properties->key_state = key.KeyState;
             *result = (host.repaint ? ORBKEY_HANDLED_REPAINT : 0) |
@@ -187,9 +187,11 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint_on(const orbkey_properties* 
     return CFace::Guarded(
         "orbkey_paint_on",
         [&] {
-            if (properties == nullptr) throw std::invalid_argument("properties is null");
-            if (pixels == nullptr) throw std::invalid_argument("pixels is null");
-            const orbkey_properties p = *properties;
+            CFace::Need(properties, "properties");
+            CFace::Need(pixels, "pixels");
+            // The 1.1 layout that the caller has; later members are 0.
+            orbkey_properties p{};
+            std::memcpy(&p, properties, ORBKEY_PROPERTIES_SIZE_1_1);
             RequireBuffer(p, stride, size);
             RequireSystemColors(p);
             PaintButtonInto(p, Color::FromArgb(background | 0xFF000000u), pixels, stride);
@@ -201,16 +203,13 @@ ORBKEY_C_API const char* ORBKEY_CALL orbkey_accessible_name(int32_t icon_number)
     using namespace Quillon;
     static thread_local std::string name;
     // What the button itself tells assistive technology; a failure (memory)
-    // gives no name rather than an error.
-    try {
+    // gives no name rather than an error, its message the thread's.
+    const orbkey_status status = CFace::Guarded(__func__, [&] {
         HostedKey key;
         key.IconNumber(icon_number);
         name = key.Accessibility().Name;
-        CFace::Succeed();
-    } catch (...) {
-        name.clear();
-        CFace::Fail(ORBKEY_OUT_OF_MEMORY, "orbkey_accessible_name: out of memory");
-    }
+    });
+    if (status != ORBKEY_OK) name.clear();
     return name.c_str();
 }
 

@@ -1,6 +1,7 @@
 // The C calls that paint a round button into a caller's pixels: the
 // properties checked here, the painting in paint_c_body.cpp.
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -11,8 +12,6 @@
 
 namespace Quillon {
 namespace {
-
-constexpr const char* kCall = "orbkey_paint";
 
 // The C++ name of colour index, for the messages.
 const char* ColorName(std::size_t index) {
@@ -60,17 +59,8 @@ std::string Problem(const orbkey_properties& p, std::size_t stride, std::size_t 
     return {};
 }
 
-}  // namespace
-}  // namespace Quillon
-
-extern "C" {
-
-ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_properties_init(orbkey_properties* properties) {
-    if (properties == nullptr) {
-        return Quillon::CFace::Fail(ORBKEY_INVALID_ARGUMENT,
-                                    "orbkey_properties_init: properties is null");
-    }
-    // What a new OrbKey has, in the numbers of the C header.
+// What a new OrbKey has, in the numbers of the C header.
+orbkey_properties Defaults() {
     orbkey_properties made{};
     made.width = 50;
     made.height = 50;
@@ -91,21 +81,65 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_properties_init(orbkey_properties*
     made.enabled = 1;
     made.mouse_state = 0;
     made.key_state = 0;
-    *properties = made;
-    return Quillon::CFace::Succeed();
+    return made;
 }
 
-ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint(const orbkey_properties* properties,
-                                                    void* pixels, size_t stride, size_t size) {
-    using namespace Quillon;
+// Checks the caller's size of orbkey_properties: at least the first
+// version's; past what this library knows, members it cannot honour must
+// be 0 (their default).
+void CheckPropertiesSize(std::size_t size) {
+    if (size < ORBKEY_PROPERTIES_SIZE_1_1) {
+        throw CFace::ArgumentError(
+            "properties_size " + std::to_string(size) + " is less than the " +
+            std::to_string(ORBKEY_PROPERTIES_SIZE_1_1) + " bytes of the first orbkey_properties");
+    }
+}
+
+void CheckPropertiesSize(const void* properties, std::size_t size) {
+    CheckPropertiesSize(size);
+    const auto* bytes = static_cast<const unsigned char*>(properties);
+    for (std::size_t i = sizeof(orbkey_properties); i < size; ++i) {
+        if (bytes[i] != 0) {
+            throw CFace::ArgumentError("properties_size " + std::to_string(size) + ": byte " +
+                                       std::to_string(i) +
+                                       " is set in members this library does not know");
+        }
+    }
+}
+
+// The caller's properties: the members its size holds, the defaults for
+// those it was built without.
+orbkey_properties Copy(const orbkey_properties* properties, std::size_t size) {
+    orbkey_properties p = Defaults();
+    std::memcpy(&p, properties, size < sizeof p ? size : sizeof p);
+    return p;
+}
+
+orbkey_status InitSized(const char* call, orbkey_properties* properties, std::size_t size) {
+    return CFace::Guarded(call, [&] {
+        CFace::Need(properties, "properties");
+        CheckPropertiesSize(size);
+        const orbkey_properties made = Defaults();
+        // Members past what this library knows get 0, their default.
+        auto* bytes = reinterpret_cast<unsigned char*>(properties);
+        const std::size_t known = size < sizeof made ? size : sizeof made;
+        std::memcpy(bytes, &made, known);
+        if (size > known) std::memset(bytes + known, 0, size - known);
+    });
+}
+
+orbkey_status PaintSized(const char* call, const orbkey_properties* properties,
+                         std::size_t propertiesSize, void* pixels, std::size_t stride,
+                         std::size_t size) {
     // Every check comes before the first pixel is written: a refused call
     // leaves the buffer as it was.
     return CFace::Guarded(
-        kCall,
+        call,
         [&] {
-            if (properties == nullptr) throw std::invalid_argument("properties is null");
-            if (pixels == nullptr) throw std::invalid_argument("pixels is null");
-            const orbkey_properties p = *properties;
+            CFace::Need(properties, "properties");
+            CFace::Need(pixels, "pixels");
+            CheckPropertiesSize(properties, propertiesSize);
+            const orbkey_properties p = Copy(properties, propertiesSize);
             if (std::string problem = Problem(p, stride, size); !problem.empty()) {
                 throw std::invalid_argument(problem);
             }
@@ -114,6 +148,32 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint(const orbkey_properties* pro
                             pixels, stride);
         },
         ORBKEY_INTERNAL);
+}
+
+}  // namespace
+}  // namespace Quillon
+
+extern "C" {
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_properties_init(orbkey_properties* properties) {
+    return Quillon::InitSized(__func__, properties, ORBKEY_PROPERTIES_SIZE_1_1);
+}
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_properties_init_sized(orbkey_properties* properties,
+                                                                    size_t properties_size) {
+    return Quillon::InitSized(__func__, properties, properties_size);
+}
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint(const orbkey_properties* properties,
+                                                    void* pixels, size_t stride, size_t size) {
+    return Quillon::PaintSized(__func__, properties, ORBKEY_PROPERTIES_SIZE_1_1, pixels, stride,
+                               size);
+}
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint_sized(const orbkey_properties* properties,
+                                                          size_t properties_size, void* pixels,
+                                                          size_t stride, size_t size) {
+    return Quillon::PaintSized(__func__, properties, properties_size, pixels, stride, size);
 }
 
 }  // extern "C"

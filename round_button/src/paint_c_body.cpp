@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "core/masked_rows.h"
 #include "core/region_spans.h"
 #include "core/surface_on.h"
+#include "dropped_failure.h"
 #include "hosted_key.h"
 
 namespace Quillon {
@@ -94,6 +96,9 @@ class Painter {
         Frame frame = Take(size);
         const RegionSpans* spans = frame.spans ? &*frame.spans : nullptr;
         Platform::PaintControlFrame(key_, *frame.surface, spans, formBack);
+        // A button set up or painted without what memory could not hold
+        // (the control drops such failures) is neither copied nor kept.
+        if (TakeDroppedOutOfMemory()) throw std::bad_alloc();
         const Platform::Rectangle all{0, 0, size.Width, size.Height};
         Platform::CopyMaskedRows(*frame.surface,
                                  spans != nullptr

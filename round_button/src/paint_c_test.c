@@ -160,8 +160,8 @@ static void defaults(void) {
     CHECK(p.mouse_state == 0 && p.key_state == 0);
     for (i = 0; i < ORBKEY_COLOR_COUNT; ++i) CHECK(p.colors[i].system == systems[i]);
     CHECK(orbkey_properties_init(NULL) == ORBKEY_INVALID_ARGUMENT);
-    CHECK_TEXT(c_check_same(orbkey_thread_error(), "orbkey_properties_init: properties is null"),
-               orbkey_thread_error(), "orbkey_properties_init: properties is null");
+    CHECK_TEXT(c_check_same(orbkey_thread_error(), "orbkey_properties_init: properties is NULL"),
+               orbkey_thread_error(), "orbkey_properties_init: properties is NULL");
 }
 
 static void zero_width(orbkey_properties* p) { p->width = 0; }
@@ -187,8 +187,8 @@ typedef struct bad_call {
 
 static void refuses_bad_arguments(void) {
     static const bad_call calls[] = {
-        {"no properties", NULL, 1, 0, 0, 0, "orbkey_paint: properties is null"},
-        {"no pixels", NULL, 0, 1, 0, 0, "orbkey_paint: pixels is null"},
+        {"no properties", NULL, 1, 0, 0, 0, "orbkey_paint: properties is NULL"},
+        {"no pixels", NULL, 0, 1, 0, 0, "orbkey_paint: pixels is NULL"},
         {"zero width", zero_width, 0, 0, 0, 0, "orbkey_paint: the size 0 x 50 is not positive"},
         {"negative height", negative_height, 0, 0, 0, 0,
          "orbkey_paint: the size 50 x -3 is not positive"},

@@ -1,5 +1,6 @@
 // Construction, properties and disposal.
 #include "OrbKey/round_button.h"
+#include "dropped_failure.h"
 
 namespace Quillon {
 
@@ -29,6 +30,7 @@ OrbKey::OrbKey() {
         SetStyle(Platform::ControlStyles::Opaque, false);
         CreateNewRegion();
     } catch (...) {
+        NoteDroppedFailure();
     }
 }
 
@@ -57,6 +59,7 @@ void StoreAndRepaint(OrbKey& key, T& field, const T& value) {
         field = value;
         key.Invalidate();
     } catch (...) {
+        NoteDroppedFailure();
     }
 }
 
@@ -70,6 +73,7 @@ void OrbKey::IconNumber(std::int32_t NewNumber) {
         // The default name says what the icon shows.
         NotifyAccessibleName();
     } catch (...) {
+        NoteDroppedFailure();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "OrbKey/round_button.h"
 #include "Quillon/Platform/region.h"
+#include "dropped_failure.h"
 #include "icon_units.h"
 
 namespace Quillon {
@@ -20,6 +21,7 @@ void OrbKey::CreateNewRegion() {
         BaseGp->AddEllipse(BaseRect);
         Region(Platform::Region(*BaseGp));
     } catch (...) {
+        NoteDroppedFailure();
     }
 }
 
@@ -28,6 +30,7 @@ void OrbKey::OnResize(const Platform::EventArgs& e) {
         CreateNewRegion();
         Platform::Button::OnResize(e);
     } catch (...) {
+        NoteDroppedFailure();
     }
 }
 

@@ -2,6 +2,7 @@
 // and tells a change of the pressed look to assistive technology under a
 // guard, then hands the notification on to the base button outside it.
 #include "OrbKey/round_button.h"
+#include "dropped_failure.h"
 
 namespace Quillon {
 
@@ -14,6 +15,7 @@ void OrbKey::OnMouseEnter(const Platform::EventArgs& /*e*/) {
         Invalidate();
         NotifyAccessibleState();
     } catch (...) {
+        NoteDroppedFailure();
     }
 }
 
@@ -24,6 +26,7 @@ void OrbKey::OnMouseLeave(const Platform::EventArgs& /*e*/) {
         Invalidate();
         NotifyAccessibleState();
     } catch (...) {
+        NoteDroppedFailure();
     }
 }
 
@@ -33,6 +36,7 @@ void OrbKey::OnMouseDown(const Platform::MouseEventArgs& mevent) {
         Invalidate();
         NotifyAccessibleState();
     } catch (...) {
+        NoteDroppedFailure();
     }
     Platform::Button::OnMouseDown(mevent);
 }
@@ -44,6 +48,7 @@ void OrbKey::OnMouseUp(const Platform::MouseEventArgs& mevent) {
         Invalidate();
         NotifyAccessibleState();
     } catch (...) {
+        NoteDroppedFailure();
     }
     Platform::Button::OnMouseUp(mevent);
 }
@@ -57,6 +62,7 @@ void OrbKey::OnKeyDown(const Platform::KeyEventArgs& kevent) {
         Invalidate();
         NotifyAccessibleState();
     } catch (...) {
+        NoteDroppedFailure();
     }
     Platform::Button::OnKeyDown(kevent);
 }
@@ -67,6 +73,7 @@ void OrbKey::OnKeyUp(const Platform::KeyEventArgs& kevent) {
         Invalidate();
         NotifyAccessibleState();
     } catch (...) {
+        NoteDroppedFailure();
     }
     Platform::Button::OnKeyUp(kevent);
 }

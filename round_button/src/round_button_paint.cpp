@@ -1,6 +1,7 @@
 // The painting pass: colour choice, ring, disc, icon and focus ring.
 #include "OrbKey/round_button.h"
 #include "Quillon/Platform/pen.h"
+#include "dropped_failure.h"
 #include "paint_colors.h"
 
 namespace Quillon {
@@ -122,6 +123,7 @@ void OrbKey::OnPaint(const Platform::PaintEventArgs& pevent) {
             graphics.DrawEllipse(pen, ring);
         }
     } catch (...) {
+        NoteDroppedFailure();
     }
 }
 

@@ -209,13 +209,12 @@ bool RegisterButtonClass(HINSTANCE module) {
 }  // namespace Quillon
 
 extern "C" ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_register_window_class(void) {
-    if (Quillon::RegisterButtonClass(Quillon::Platform::ModuleInstance())) {
-        return Quillon::CFace::Succeed();
-    }
-    return Quillon::CFace::Fail(
-        ORBKEY_WINDOW_SYSTEM_FAILED,
-        "orbkey_register_window_class: RegisterClassExW failed with error " +
-            std::to_string(GetLastError()));
+    return Quillon::CFace::Guarded(__func__, [] {
+        if (!Quillon::RegisterButtonClass(Quillon::Platform::ModuleInstance())) {
+            throw std::runtime_error("RegisterClassExW failed with error " +
+                                     std::to_string(GetLastError()));
+        }
+    });
 }
 
 // The class comes with the DLL and goes with it when it is freed; at the end

@@ -25,30 +25,28 @@ struct orbkey_x11_button {
     bool freeAsked = false;
 };
 
-using Quillon::CFace::Fail;
+using Quillon::CFace::ArgumentError;
 using Quillon::CFace::Guarded;
+using Quillon::CFace::Need;
 
 namespace {
 
 // A size that is not positive is refused before the window system sees it;
 // the window system's own limits (X11Form::LargestExtent) when the form's
 // window is made or moved.
-orbkey_status CheckSize(const char* call, int width, int height) {
-    if (width > 0 && height > 0) return ORBKEY_OK;
-    return Fail(ORBKEY_INVALID_ARGUMENT, std::string(call) + ": the size " + std::to_string(width) +
-                                             " x " + std::to_string(height) + " is not positive");
+void CheckSize(int width, int height) {
+    if (width > 0 && height > 0) return;
+    throw ArgumentError("the size " + std::to_string(width) + " x " + std::to_string(height) +
+                        " is not positive");
 }
 
 // Makes the button of both create calls; options say where.
 orbkey_status Create(const char* call, Quillon::Platform::X11FormOptions options, int width,
                      int height, int id, orbkey_x11_button** button) {
-    if (button == nullptr)
-        return Fail(ORBKEY_INVALID_ARGUMENT, std::string(call) + ": button is null");
-    *button = nullptr;
-    if (const orbkey_status refused = CheckSize(call, width, height); refused != ORBKEY_OK) {
-        return refused;
-    }
     return Guarded(call, [&] {
+        Need(button, "button");
+        *button = nullptr;
+        CheckSize(width, height);
         auto made = std::make_unique<orbkey_x11_button>();
         made->id = id;
         options.ClipToControls = true;
@@ -98,9 +96,10 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL
 orbkey_x11_button_create_on_connection(void* x_display, unsigned long parent, int x, int y,
                                        int width, int height, int id, orbkey_x11_button** button) {
     if (x_display == nullptr) {
-        if (button != nullptr) *button = nullptr;
-        return Fail(ORBKEY_INVALID_ARGUMENT,
-                    "orbkey_x11_button_create_on_connection: the connection is null");
+        return Guarded(__func__, [&] {
+            if (button != nullptr) *button = nullptr;
+            Need(x_display, "x_display");
+        });
     }
     Quillon::Platform::X11FormOptions options;
     options.HostDisplay = x_display;
@@ -144,16 +143,14 @@ ORBKEY_C_API int ORBKEY_CALL orbkey_x11_button_file_descriptor(const orbkey_x11_
 }
 
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_do_events(orbkey_x11_button* button) {
-    if (button == nullptr) {
-        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_do_events: button is null");
-    }
-    if (button->form->IsClosed()) {
-        return Fail(ORBKEY_WINDOW_SYSTEM_FAILED,
-                    "orbkey_x11_button_do_events: the button's window is gone");
+    if (button == nullptr || button->form->IsClosed()) {
+        return Guarded(__func__, [button] {
+            Need(button, "button");
+            throw std::runtime_error("the button's window is gone");
+        });
     }
     ++button->dispatching;
-    const orbkey_status status =
-        Guarded("orbkey_x11_button_do_events", [button] { button->form->DoEvents(); });
+    const orbkey_status status = Guarded(__func__, [button] { button->form->DoEvents(); });
     if (--button->dispatching == 0 && button->freeAsked) {
         button->dispatching = 0;
         orbkey_x11_button_free(button);
@@ -177,46 +174,44 @@ ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_focus(orbkey_x11_button* butt
 }
 
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_focus(orbkey_x11_button* button) {
-    if (button == nullptr) {
-        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_focus: button is null");
-    }
-    return Guarded("orbkey_x11_button_focus", [button] { button->form->TakeKeyboard(); });
+    return Guarded(__func__, [button] { Need(button, "button").form->TakeKeyboard(); });
 }
 
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_set_bounds(orbkey_x11_button* button,
                                                                     int x, int y, int width,
                                                                     int height) {
-    if (button == nullptr) {
-        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_set_bounds: button is null");
-    }
-    if (const orbkey_status refused = CheckSize("orbkey_x11_button_set_bounds", width, height);
-        refused != ORBKEY_OK) {
-        return refused;
-    }
-    return Guarded("orbkey_x11_button_set_bounds", [&] {
+    return Guarded(__func__, [&] {
+        Need(button, "button");
+        CheckSize(width, height);
         button->form->Bounds({x, y, width, height});
         button->key.Size({width, height});
     });
 }
 
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_enable(orbkey_x11_button* button, int enabled) {
-    if (button != nullptr) button->key.Enabled(enabled != 0);
+    if (button == nullptr) return;
+    Guarded(__func__, [&] { button->key.Enabled(enabled != 0); });
 }
 
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_set_background(orbkey_x11_button* button,
                                                                uint32_t argb) {
     if (button == nullptr) return;
-    Guarded("orbkey_x11_button_set_background",
-            [&] { button->form->BackColor(Quillon::Platform::Color::FromArgb(argb)); });
+    Guarded(__func__, [&] { button->form->BackColor(Quillon::Platform::Color::FromArgb(argb)); });
 }
 
 ORBKEY_C_API intptr_t ORBKEY_CALL orbkey_x11_button_send(orbkey_x11_button* button,
                                                          unsigned message, uintptr_t wParam,
                                                          intptr_t lParam) {
     if (button == nullptr) return 0;
+    // A message that fails (memory, the window system) answers 0 and leaves
+    // its message for orbkey_thread_error.
     std::intptr_t result = 0;
-    return Quillon::AnswerPropertyMessage(button->key, message, wParam, lParam, result) ? result
-                                                                                        : 0;
+    const orbkey_status status = Guarded(__func__, [&] {
+        if (!Quillon::AnswerPropertyMessage(button->key, message, wParam, lParam, result)) {
+            result = 0;
+        }
+    });
+    return status == ORBKEY_OK ? result : 0;
 }
 
 }  // extern "C"

@@ -6,7 +6,7 @@
 # (*_test.cpp, *_test.c) get every check but the static analyzer's, which
 # costs most on them (the expansions of the test macros) and finds least.
 set -euo pipefail
-tree="$PWD/(network_config|round_button|shutdown_control|tools|fuzz|bench)/"
+tree="$PWD/(c_boundary|network_config|round_button|shutdown_control|tools|fuzz|bench)/"
 tests='_test\.(cpp|c)$'
 no_analyzer='-checks=-clang-analyzer-*'
 

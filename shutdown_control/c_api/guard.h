@@ -1,46 +1,33 @@
 #pragma once
 
-// What every entry point of the C interface does around its body: every C++
-// exception turned into a status code, its message kept for the thread.
+// What every entry point of the C interface does around its body: the
+// boundary kit's guard with Sysquell's statuses, the message kept for the
+// calling thread.
 
-#include <new>
-#include <stdexcept>
-#include <string>
+#include <exception>
 
 #include "Sysquell/sysquell_c.h"
+#include "hostkit_c_boundary/guard.h"
 
 namespace ClrUtil::c_api {
 
-// A NULL pointer or a name that is not UTF-8: SYSQUELL_INVALID_ARGUMENT.
-class ArgumentError : public std::invalid_argument {
-  public:
-    using std::invalid_argument::invalid_argument;
-};
+using HostKit::CBoundary::ArgumentError;
+using HostKit::CBoundary::Need;
 
-// Clears the thread's message, or keeps `text` (with `function` before it)
-// as its message.
-void ClearThreadError() noexcept;
-void SetThreadError(const char* function, const char* text) noexcept;
+inline HostKit::CBoundary::ErrorSlot& ThreadSlot() noexcept {
+    return HostKit::CBoundary::ThreadSlot<sysquell_status>();
+}
+
+// Sysquell's statuses for the guard: its core raises no exception of its
+// own, so any other failure is SYSQUELL_INTERNAL.
+struct Library : HostKit::CBoundary::Statuses<sysquell_status, SYSQUELL_OK,
+                                              SYSQUELL_INVALID_ARGUMENT, SYSQUELL_OUT_OF_MEMORY> {
+    static Status Classify(const std::exception&, Status other) noexcept { return other; }
+};
 
 template <class Body>
 sysquell_status Guard(const char* function, Body&& body) noexcept {
-    try {
-        ClearThreadError();
-        body();
-        return SYSQUELL_OK;
-    } catch (const ArgumentError& e) {
-        SetThreadError(function, e.what());
-        return SYSQUELL_INVALID_ARGUMENT;
-    } catch (const std::bad_alloc&) {
-        SetThreadError(nullptr, "out of memory");
-        return SYSQUELL_OUT_OF_MEMORY;
-    } catch (const std::exception& e) {
-        SetThreadError(function, e.what());
-        return SYSQUELL_INTERNAL;
-    } catch (...) {
-        SetThreadError(nullptr, "unknown failure inside the library");
-        return SYSQUELL_INTERNAL;
-    }
+    return HostKit::CBoundary::Guard<Library>(ThreadSlot(), function, body, SYSQUELL_INTERNAL);
 }
 
 }  // namespace ClrUtil::c_api

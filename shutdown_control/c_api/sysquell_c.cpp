@@ -1,12 +1,13 @@
 // The C interface of Sysquell over ClrUtil::Sysquell: the operations with
-// their names in UTF-8, the version and the thread's failure message.
+// their names in UTF-8, the version, the thread's failure message and the
+// names of the statuses.
 
 #include <string>
 
 #include "Sysquell/shutdown_control.h"
 #include "guard.h"
+#include "hostkit_c_boundary/utf16.h"
 #include "set_mandate.h"
-#include "utf8.h"
 
 // The header's version is the library's: the build passes the project's.
 static_assert(SYSQUELL_VERSION_MAJOR == HOSTKIT_C_VERSION_MAJOR,
@@ -17,42 +18,10 @@ static_assert(SYSQUELL_VERSION_PATCH == HOSTKIT_C_VERSION_PATCH,
               "the header states another patch version than the project");
 
 namespace ClrUtil::c_api {
-namespace {
-
-struct ThreadError {
-    std::string text;
-    const char* fixed = nullptr;
-};
-
-ThreadError& Slot() noexcept {
-    thread_local ThreadError slot;
-    return slot;
-}
-
-}  // namespace
-
-void ClearThreadError() noexcept {
-    Slot().text.clear();
-    Slot().fixed = nullptr;
-}
-
-void SetThreadError(const char* function, const char* text) noexcept {
-    ThreadError& slot = Slot();
-    if (function == nullptr) {
-        slot.fixed = text;
-        return;
-    }
-    try {
-        slot.text = std::string(function) + ": " + text;
-        slot.fixed = nullptr;
-    } catch (...) {
-        slot.fixed = "out of memory (while keeping the message of a failure)";
-    }
-}
 
 void SetMandateInto(const char16_t* name, int* enabled) {
-    if (enabled == nullptr) throw ArgumentError("enabled is NULL");
-    if (name == nullptr) throw ArgumentError("name is NULL");
+    Need(enabled, "enabled");
+    Need(name, "name");
     if (name[0] == u'\0') throw ArgumentError("name is empty");
     const MandateReason reason = fnSetMandateWithReason(name);
     if (reason == MandateReason::kUnknownName) {
@@ -65,22 +34,32 @@ void SetMandateInto(const char16_t* name, int* enabled) {
 
 using ClrUtil::c_api::ArgumentError;
 using ClrUtil::c_api::Guard;
+using ClrUtil::c_api::Need;
 
 extern "C" {
 
 SYSQUELL_C_API int SYSQUELL_CALL sysquell_version(void) { return SYSQUELL_VERSION_NUMBER; }
 
 SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_thread_error(void) {
-    const auto& slot = ClrUtil::c_api::Slot();
-    return slot.fixed != nullptr ? slot.fixed : slot.text.c_str();
+    return ClrUtil::c_api::ThreadSlot().Text();
+}
+
+SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_status_name(sysquell_status status) {
+    static constexpr const char* kNames[] = {
+        "SYSQUELL_OK",
+        "SYSQUELL_INVALID_ARGUMENT",
+        "SYSQUELL_OUT_OF_MEMORY",
+        "SYSQUELL_INTERNAL",
+    };
+    return HostKit::CBoundary::StatusName(status, kNames, "SYSQUELL_UNKNOWN_STATUS");
 }
 
 SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate(const char* name, int* enabled) {
     return Guard(__func__, [&] {
-        if (enabled == nullptr) throw ArgumentError("enabled is NULL");
-        if (name == nullptr) throw ArgumentError("name is NULL");
+        Need(enabled, "enabled");
+        Need(name, "name");
         std::size_t bad = 0;
-        const auto wide = ClrUtil::c_api::Utf8ToUtf16(name, bad);
+        const auto wide = HostKit::CBoundary::Utf8ToUtf16(name, bad);
         if (!wide) {
             throw ArgumentError("name is not valid UTF-8 (byte " + std::to_string(bad) + ")");
         }

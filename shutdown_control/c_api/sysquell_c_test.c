@@ -52,10 +52,31 @@ static void names_that_enable_nothing(void) {
     CHECK(c_check_same(sysquell_thread_error(), ""));
 }
 
+/* Every status has its name; a value the library does not know has one too. */
+static void every_status_has_a_name(void) {
+    static const struct {
+        sysquell_status status;
+        const char* name;
+    } names[] = {
+        {SYSQUELL_OK, "SYSQUELL_OK"},
+        {SYSQUELL_INVALID_ARGUMENT, "SYSQUELL_INVALID_ARGUMENT"},
+        {SYSQUELL_OUT_OF_MEMORY, "SYSQUELL_OUT_OF_MEMORY"},
+        {SYSQUELL_INTERNAL, "SYSQUELL_INTERNAL"},
+        {(sysquell_status)-1, "SYSQUELL_UNKNOWN_STATUS"},
+        {(sysquell_status)99, "SYSQUELL_UNKNOWN_STATUS"},
+    };
+    size_t i;
+    for (i = 0; i < sizeof names / sizeof names[0]; ++i) {
+        CHECK_TEXT(c_check_same(sysquell_status_name(names[i].status), names[i].name),
+                   sysquell_status_name(names[i].status), names[i].name);
+    }
+}
+
 int main(int argc, char** argv) {
     static const c_check_case shared[] = {
         {"version", version},
         {"names_that_enable_nothing", names_that_enable_nothing},
+        {"every_status_has_a_name", every_status_has_a_name},
     };
     c_check_case all[64];
     size_t count = sizeof shared / sizeof shared[0];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entry.h"
+#include "hostkit_c_boundary/utf16.h"
 #include "shown.h"
 #include "version.h"
 
@@ -57,44 +58,6 @@ constexpr const char* kHelp =
     "Windows, sysquell prints to a console as Unicode, and to a file or a pipe in\n"
     "the ANSI code page.\n";
 
-// UTF-8 to UTF-16; nothing for text that is not valid UTF-8.
-std::optional<std::u16string> ToUtf16(std::string_view text) {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        if (lead >= 0xc2 && lead <= 0xdf) {
-            extra = 1;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            extra = 2;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            extra = 3;
-        } else if (lead >= 0x80) {
-            return std::nullopt;
-        }
-        if (text.size() - i <= static_cast<size_t>(extra)) return std::nullopt;
-        char32_t code = extra == 0 ? lead : lead & (0x7fu >> (extra + 1));
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80) return std::nullopt;
-            code = (code << 6) | (next & 0x3f);
-        }
-        static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
-            return std::nullopt;
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xd800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xdc00 + (code & 0x3ff)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
 int UsageError(const std::string& why) {
     std::cerr << "sysquell: " + Tools::Shown(why) + "\n" + kUsage;
     return kUsageError;
@@ -116,7 +79,8 @@ int Tools::Main(const std::vector<std::string>& args) {
     }
     if (command == "enable") {
         if (args.size() != 2) return UsageError("enable takes one privilege NAME");
-        const std::optional<std::u16string> name = ToUtf16(args[1]);
+        std::size_t bad = 0;
+        const std::optional<std::u16string> name = HostKit::CBoundary::Utf8ToUtf16(args[1], bad);
         if (!name) return UsageError("NAME is not valid UTF-8");
         const ClrUtil::MandateReason reason = ClrUtil::fnSetMandateWithReason(name->c_str());
         const bool enabled = reason == ClrUtil::MandateReason::kEnabled;

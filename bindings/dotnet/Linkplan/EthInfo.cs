@@ -43,7 +43,7 @@ namespace Linkplan
         /// computer's name and the user's name).</summary>
         public EthInfo(string DriverName)
         {
-            LinkplanException.Check(Native.linkplan_eth_create(Native.Utf8(DriverName ?? ""), out twin),
+            LinkplanException.Check(Native.linkplan_eth_create(NativeString.Utf8(DriverName ?? "", "DriverName"), out twin),
                                     Native.linkplan_thread_error);
             twinId = ModelSync.Identity(twin);
             IPs = new List<IPInfo>();

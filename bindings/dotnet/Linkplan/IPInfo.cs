@@ -77,7 +77,7 @@ namespace Linkplan
         // record that never reaches the library costs nothing there.
         private void MakeTwin()
         {
-            LinkplanException.Check(Native.linkplan_ip_create_v4(Native.Utf8(""), Native.Utf8(""), out twin),
+            LinkplanException.Check(Native.linkplan_ip_create_v4(NativeString.Utf8("", null), NativeString.Utf8("", null), out twin),
                                     Native.linkplan_thread_error);
             twinId = ModelSync.Identity(twin);
             Synced = new IpState { Ip4 = "", Ip6 = "", NetMask = "", Prefix = 0 };

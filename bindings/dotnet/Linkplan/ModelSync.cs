@@ -62,17 +62,20 @@ namespace Linkplan
 
         // Sets a text of a twin unless it holds it already (known: what it
         // holds is known); gives what the twin holds now.
-        private static string Set(EthHandle eth, SetFn<EthHandle> set, bool known, string held, string text)
+        // field names the record's field for a text that cannot be passed.
+        private static string Set(EthHandle eth, SetFn<EthHandle> set, bool known, string held, string text,
+                                  string field)
         {
             string value = Value(text);
-            if (!known || held != value) Check(set(eth, Native.Utf8(value)), eth);
+            if (!known || held != value) Check(set(eth, NativeString.Utf8(value, field)), eth);
             return value;
         }
 
-        private static string Set(IpHandle ip, SetFn<IpHandle> set, bool known, string held, string text)
+        private static string Set(IpHandle ip, SetFn<IpHandle> set, bool known, string held, string text,
+                                  string field)
         {
             string value = Value(text);
-            if (!known || held != value) Check(set(ip, Native.Utf8(value)), ip);
+            if (!known || held != value) Check(set(ip, NativeString.Utf8(value, field)), ip);
             return value;
         }
 
@@ -99,11 +102,11 @@ namespace Linkplan
             // is made whole by the next one.
             var now = new IpState();
             ip.Synced = null;
-            now.Ip4 = Set(twin, Native.linkplan_ip_set_ip4, known, known ? held.Ip4 : null, ip.IP4);
-            now.Ip6 = Set(twin, Native.linkplan_ip_set_ip6, known, known ? held.Ip6 : null, ip.IP6);
+            now.Ip4 = Set(twin, Native.linkplan_ip_set_ip4, known, known ? held.Ip4 : null, ip.IP4, "IP4");
+            now.Ip6 = Set(twin, Native.linkplan_ip_set_ip6, known, known ? held.Ip6 : null, ip.IP6, "IP6");
             if (!known || held.Prefix != ip.Prefix) Check(Native.linkplan_ip_set_prefix(twin, ip.Prefix), twin);
             now.Prefix = ip.Prefix;
-            now.NetMask = Set(twin, Native.linkplan_ip_set_netmask, known, known ? held.NetMask : null, ip.NetMask);
+            now.NetMask = Set(twin, Native.linkplan_ip_set_netmask, known, known ? held.NetMask : null, ip.NetMask, "NetMask");
             ip.Synced = now;
         }
 
@@ -127,16 +130,16 @@ namespace Linkplan
             bool known = held != null;
             var now = new EthState();
             eth.Synced = null;
-            now.Driver = Set(twin, Native.linkplan_eth_set_driver, known, known ? held.Driver : null, eth.strDriver);
+            now.Driver = Set(twin, Native.linkplan_eth_set_driver, known, known ? held.Driver : null, eth.strDriver, "strDriver");
             if (!known || held.Instance != eth.byInstance)
                 Check(Native.linkplan_eth_set_instance(twin, eth.byInstance.HasValue ? 1 : 0,
                                                        eth.byInstance.GetValueOrDefault()), twin);
             now.Instance = eth.byInstance;
-            now.Route = Set(twin, Native.linkplan_eth_set_route_v4, known, known ? held.Route : null, eth.RouteV4);
+            now.Route = Set(twin, Native.linkplan_eth_set_route_v4, known, known ? held.Route : null, eth.RouteV4, "RouteV4");
             if (!known || held.Dhcp != eth.blDHCP) Check(Native.linkplan_eth_set_dhcp(twin, eth.blDHCP ? 1 : 0), twin);
             now.Dhcp = eth.blDHCP;
-            now.Host = Set(twin, Native.linkplan_eth_set_host, known, known ? held.Host : null, eth.strHost);
-            now.Domain = Set(twin, Native.linkplan_eth_set_domain, known, known ? held.Domain : null, eth.strDomain);
+            now.Host = Set(twin, Native.linkplan_eth_set_host, known, known ? held.Host : null, eth.strHost, "strHost");
+            now.Domain = Set(twin, Native.linkplan_eth_set_domain, known, known ? held.Domain : null, eth.strDomain, "strDomain");
             now.Ips = known ? held.Ips : null;
             eth.Synced = now;
         }

@@ -1,5 +1,6 @@
-// The P/Invoke declarations of linkplan_c.h, and the conversions of its
-// strings (NUL-terminated UTF-8 in and out) and status codes.
+// The P/Invoke declarations of linkplan_c.h, and the conversions of the
+// strings it gives out (NUL-terminated UTF-8; those handed in are
+// NativeString's) and status codes.
 using System;
 using System.Runtime.InteropServices;
 using System.Text;
@@ -63,15 +64,6 @@ namespace Linkplan
     {
         private const string Lib = "Linkplan";
         private const CallingConvention Cc = CallingConvention.Cdecl;
-
-        // A string for the library: its UTF-8 bytes and a NUL; null stays null.
-        internal static byte[] Utf8(string text)
-        {
-            if (text == null) return null;
-            byte[] bytes = new byte[Encoding.UTF8.GetByteCount(text) + 1];
-            Encoding.UTF8.GetBytes(text, 0, text.Length, bytes, 0);
-            return bytes;
-        }
 
         // Bytes the library gave out; copied before the next call.
         internal static byte[] Bytes(IntPtr data, int size)

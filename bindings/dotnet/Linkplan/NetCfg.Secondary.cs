@@ -84,18 +84,20 @@ namespace Linkplan
         public string NodeFilePath(string node, string file)
         {
             IntPtr text;
+            byte[] nodeText = Text(node, "node"), fileText = Text(file, "file");
             NetCfgHandle h = Settings();
-            Check(Native.linkplan_netcfg_node_file_path(h, Node(node), Text(file), out text));
+            Check(Native.linkplan_netcfg_node_file_path(h, nodeText, fileText, out text));
             return Native.Text(text);
         }
 
         /// <summary>The files Write(node) would write now, in its order.</summary>
         public IList<PlannedFile> PreviewWrite(string node)
         {
+            byte[] nodeText = Text(node, "node");
             NetCfgHandle h = Settings();
             ModelPush.List(h, liaEth, Check);
             IntPtr preview;
-            Check(Native.linkplan_preview_create(h, Node(node), out preview));
+            Check(Native.linkplan_preview_create(h, nodeText, out preview));
             try
             {
                 UIntPtr count;
@@ -146,7 +148,7 @@ namespace Linkplan
         {
             if (parameters == null) throw new ArgumentNullException("parameters");
             IntPtr ignored = IntPtr.Zero;
-            LinkplanException.Check(WithPointers(parameters, pointers =>
+            LinkplanException.Check(WithPointers(parameters, "parameters", pointers =>
                 Native.linkplan_ignored_create(pointers, (UIntPtr)parameters.Length, out ignored)),
                                     Native.linkplan_thread_error);
             try

@@ -71,8 +71,9 @@ namespace Linkplan
         /// interfaces collected before it are in the model.</summary>
         public bool fnRead_Net7Cfg(string strNode)
         {
+            byte[] node = Node(strNode);
             NetCfgHandle h = Settings();
-            Status status = Native.linkplan_netcfg_read(h, Node(strNode));
+            Status status = Native.linkplan_netcfg_read(h, node);
             if (status != Status.Ok && status != Status.Rejected) return Done(status);
             // Taken before the pull, whose calls replace the message.
             LinkplanException rejected = Failure(status);
@@ -88,11 +89,12 @@ namespace Linkplan
         /// when eiCurrent is null and the file holds a name.</summary>
         public bool fnRead_sysctl0(string strNode, EthInfo eiCurrent)
         {
+            byte[] node = Node(strNode);
             NetCfgHandle h = Settings();
-            if (eiCurrent == null) return Done(ReadSysctl0WithoutRecord(h, Node(strNode), IntPtr.Zero));
+            if (eiCurrent == null) return Done(ReadSysctl0WithoutRecord(h, node, IntPtr.Zero));
             EthHandle twin = eiCurrent.Twin;
             ModelSync.PushFields(eiCurrent);
-            Status status = Native.linkplan_netcfg_read_sysctl0(h, Node(strNode), twin);
+            Status status = Native.linkplan_netcfg_read_sysctl0(h, node, twin);
             if (status == Status.Ok) ModelSync.PullNames(eiCurrent);
             else if (status != Status.FileFailed) eiCurrent.Synced = null;
             return Done(status);
@@ -109,11 +111,14 @@ namespace Linkplan
         /// earlier pieces changed stays changed.</summary>
         public void fnCheck_Parameter(string[] aryParam)
         {
+            // Refused before the model is pushed, as the pointers would be.
+            for (int i = 0; aryParam != null && i < aryParam.Length; ++i)
+                NativeString.Utf8(aryParam[i], "aryParam", "aryParam[" + i + "]");
             NetCfgHandle h = Settings();
             ModelPush push = ModelPush.List(h, liaEth, Check);
             Status status = aryParam == null
                 ? Native.linkplan_netcfg_check_parameters(h, null, UIntPtr.Zero)
-                : WithPointers(aryParam, pointers =>
+                : WithPointers(aryParam, "aryParam", pointers =>
                       Native.linkplan_netcfg_check_parameters(h, pointers, (UIntPtr)aryParam.Length));
             if (status != Status.Ok && status != Status.Rejected)
             {
@@ -136,10 +141,11 @@ namespace Linkplan
         /// value that a file would hold has CR, LF or NUL.</summary>
         public bool fnWrite_Net7Cfg(string strNode, out bool blRemnant)
         {
+            byte[] node = Node(strNode);
             NetCfgHandle h = Settings();
             ModelPush.List(h, liaEth, Check);
             int left;
-            Status status = Native.linkplan_netcfg_write(h, Node(strNode), out left);
+            Status status = Native.linkplan_netcfg_write(h, node, out left);
             if (status != Status.Ok && status != Status.FileFailed) Check(status);
             blRemnant = left != 0;
             return Done(status);
@@ -171,15 +177,16 @@ namespace Linkplan
         internal NetCfgHandle Settings()
         {
             NetCfgHandle h = Model();
-            Check(Native.linkplan_netcfg_set_directory(h, Text(strINtimeCfg)));
-            Check(NativeModel.linkplan_netcfg_set_etc(h, Text(strEtc)));
-            Check(NativeModel.linkplan_netcfg_set_script_file(h, Text(strNet7CfgFile)));
+            Check(Native.linkplan_netcfg_set_directory(h, Text(strINtimeCfg, "strINtimeCfg")));
+            Check(NativeModel.linkplan_netcfg_set_etc(h, Text(strEtc, "strEtc")));
+            Check(NativeModel.linkplan_netcfg_set_script_file(h, Text(strNet7CfgFile, "strNet7CfgFile")));
             return h;
         }
 
-        // An absent text, and an absent node name, count as empty.
-        private static byte[] Text(string value) { return Native.Utf8(value ?? ""); }
-        private static byte[] Node(string strNode) { return Text(strNode); }
+        // An absent text, and an absent node name, count as empty; one with
+        // a NUL inside is refused, naming parameter.
+        internal static byte[] Text(string value, string parameter) { return NativeString.Utf8(value ?? "", parameter); }
+        private static byte[] Node(string strNode) { return Text(strNode, "strNode"); }
 
         private string Get(NetCfgHandle h, ModelSync.GetFn<NetCfgHandle> get)
         {
@@ -229,7 +236,7 @@ namespace Linkplan
 
         // Calls call with the strings as pinned NUL-terminated UTF-8 (a null
         // one as NULL), for the duration of the call.
-        private static Status WithPointers(string[] strings, Func<IntPtr[], Status> call)
+        private static Status WithPointers(string[] strings, string name, Func<IntPtr[], Status> call)
         {
             var pinned = new GCHandle[strings.Length];
             var pointers = new IntPtr[strings.Length];
@@ -238,7 +245,7 @@ namespace Linkplan
                 for (int i = 0; i < strings.Length; ++i)
                 {
                     if (strings[i] == null) continue;
-                    pinned[i] = GCHandle.Alloc(Native.Utf8(strings[i]), GCHandleType.Pinned);
+                    pinned[i] = GCHandle.Alloc(NativeString.Utf8(strings[i], name, name + "[" + i + "]"), GCHandleType.Pinned);
                     pointers[i] = pinned[i].AddrOfPinnedObject();
                 }
                 return call(pointers);

@@ -44,7 +44,7 @@ namespace Linkplan
                     catch (Exception e) { if (failure == null) failure = e; }
                 };
             }
-            Status status = Native.linkplan_node_lock_create(cfg.Settings(), Native.Utf8(node), (uint)ms, thunk,
+            Status status = Native.linkplan_node_lock_create(cfg.Settings(), NativeString.Utf8(node, "node"), (uint)ms, thunk,
                                                              IntPtr.Zero, out handle);
             GC.KeepAlive(thunk);
             try

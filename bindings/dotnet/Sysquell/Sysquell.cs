@@ -33,8 +33,7 @@ namespace ClrUtil
         public static bool fnSetMandate(string lpName)
         {
             if (lpName == null) return false;
-            byte[] utf8 = new byte[Encoding.UTF8.GetByteCount(lpName) + 1];
-            Encoding.UTF8.GetBytes(lpName, 0, lpName.Length, utf8, 0);
+            byte[] utf8 = NativeString.Utf8(lpName, "lpName");
             int enabled;
             return sysquell_set_mandate(utf8, out enabled) == 0 && enabled != 0;
         }

@@ -126,7 +126,7 @@ static partial class BindingTest
                 Check(first.CreatedDirectory && held.Contains("Locked") && held.EndsWith(".linkplan.lock"),
                       "first lock: " + held);
                 e = Raises(() => new NodeLock(cfg, "Locked", TimeSpan.FromMilliseconds(20)).Dispose());
-                Check(e != null && e.Status == Status.Busy && e.Message.StartsWith(held + ": this process already holds the lock of node \"Locked\""),
+                Check(e != null && e.Status == Status.Busy && e.Message.StartsWith("linkplan_node_lock_create: " + held + ": this process already holds the lock of node \"Locked\""),
                       "busy: " + (e == null ? "" : e.Message));
             }
             using (var next = new NodeLock(cfg, "Locked", TimeSpan.Zero))
@@ -172,6 +172,73 @@ static partial class BindingTest
         Check(e != null && e.Status == Status.InvalidArgument && e.Message.Contains("params[1] is NULL"), "null string");
     }
 
+    // The parameter an ArgumentException named, null when call raised
+    // nothing, the type of any other exception in parentheses.
+    static string RefusedParameter(Action call)
+    {
+        try { call(); }
+        catch (ArgumentException e) { return e.ParamName; }
+        catch (Exception e) { return "(" + e.GetType().Name + ")"; }
+        return null;
+    }
+
+    // A string with a NUL inside would end early on the native side: every
+    // one handed to a library is refused, naming its parameter or field,
+    // before the call changes anything.
+    static void StringsWithANulAreRefused()
+    {
+        bool remnant;
+        // Writes cfg's model with one record whose field set sets.
+        Action<Action<EthInfo, IPInfo>> writeWith = set =>
+        {
+            using (NetCfg cfg = Model())
+            {
+                var eth = new EthInfo("eth0");
+                var ip = new IPInfo("192.0.2.1", "255.255.255.0");
+                eth.IPs.Add(ip);
+                set(eth, ip);
+                cfg.liaEth = new List<EthInfo> { eth };
+                cfg.fnWrite_Net7Cfg("NodeM", out remnant);
+            }
+        };
+        Action<Action<NetCfg>> withModel = call => { using (NetCfg cfg = Model()) call(cfg); };
+        var cases = new[]
+        {
+            Tuple.Create<string, Action>("strNode", () => withModel(c => c.fnWrite_Net7Cfg("NodeM\0/../../x", out remnant))),
+            Tuple.Create<string, Action>("strNode", () => withModel(c => c.Write("NodeM\0/../../x", out remnant))),
+            Tuple.Create<string, Action>("strNode", () => withModel(c => c.fnRead_Net7Cfg("NodeA\0"))),
+            Tuple.Create<string, Action>("strNode", () => withModel(c => c.fnRead_sysctl0("NodeA\0", new EthInfo("eth0")))),
+            Tuple.Create<string, Action>("node", () => withModel(c => c.PreviewWrite("NodeM\0x"))),
+            Tuple.Create<string, Action>("file", () => withModel(c => c.NodeFilePath("NodeA", "netload.cfg\0x"))),
+            Tuple.Create<string, Action>("node", () => withModel(c => new NodeLock(c, "NodeM\0x").Dispose())),
+            Tuple.Create<string, Action>("strINtimeCfg", () => withModel(c =>
+            {
+                c.strINtimeCfg = work + "\0/tmp/";
+                c.fnWrite_Net7Cfg("NodeM", out remnant);
+            })),
+            Tuple.Create<string, Action>("aryParam", () => withModel(c =>
+            {
+                try { c.fnCheck_Parameter(new[] { "driver:eth1;dhcp:1", "driver:eth0\0;dhcp:1" }); }
+                finally { Check(c.liaEth == null, "no parameter applied"); }
+            })),
+            Tuple.Create<string, Action>("parameters", () => NetCfg.IgnoredPieces("driver:a\0;mtu:1")),
+            Tuple.Create<string, Action>("DriverName", () => new EthInfo("eth0\0evil")),
+            Tuple.Create<string, Action>("strDriver", () => writeWith((eth, ip) => eth.strDriver = "eth0\0evil")),
+            Tuple.Create<string, Action>("strHost", () => writeWith((eth, ip) => eth.strHost = "host\0name")),
+            Tuple.Create<string, Action>("RouteV4", () => writeWith((eth, ip) => eth.RouteV4 = "192.0.2.9\0")),
+            Tuple.Create<string, Action>("NetMask", () => writeWith((eth, ip) => ip.NetMask = "255.255.0.0\0x")),
+            Tuple.Create<string, Action>("lpName", () => Sysquell.fnSetMandate("SeShutdownPrivilege\0x")),
+        };
+        foreach (var c in cases)
+        {
+            string named = RefusedParameter(c.Item2);
+            Check(named == c.Item1, "refused naming " + c.Item1 + ", named " + (named ?? "nothing"));
+        }
+        Check(!Directory.Exists(work + "cs/NodeM"), "nothing written for NodeM");
+        Check(RefusedParameter(() => writeWith((eth, ip) => { })) == null, "strings without a NUL");
+        Check(Directory.Exists(work + "cs/NodeM"), "the same write without a NUL");
+    }
+
     // Whether this process may enable the shutdown capability: CAP_SYS_BOOT
     // (22) in its permitted set.
     static bool ShutdownCapabilityPermitted()
@@ -207,6 +274,7 @@ static partial class BindingTest
             { "file_failures_are_false_with_a_debug_line", FileFailuresAreFalseWithADebugLine },
             { "node_lock_keeps_out_a_second_writer", NodeLockKeepsOutASecondWriter },
             { "ignored_pieces_are_named_with_why", IgnoredPiecesAreNamedWithWhy },
+            { "strings_with_a_nul_are_refused", StringsWithANulAreRefused },
             { "sysquell_enables_as_the_token_allows", SysquellEnablesAsTheTokenAllows },
             { "defaults_are_the_librarys", DefaultsAreTheLibrarys },
             { "directory_settings_make_the_paths", DirectorySettingsMakeThePaths },

@@ -39,7 +39,12 @@
  * (empty after a success) is kept by the call's first handle argument and
  * read with its `..._error` function; a call without a handle argument, or
  * whose first handle is NULL, keeps it for the calling thread
- * (`linkplan_thread_error`).
+ * (`linkplan_thread_error`). A message has the form "<function>: <what>",
+ * such as "linkplan_netcfg_read: cfg is NULL" (at most 1023 bytes: a longer
+ * one is cut and ends with "..."). A NULL pointer where one is needed, or an
+ * index past the end of its list, is `LINKPLAN_INVALID_ARGUMENT`; memory
+ * running out anywhere in a call, also in a write under way, is
+ * `LINKPLAN_OUT_OF_MEMORY`, told without needing memory.
  */
 
 #include <stddef.h>
@@ -96,7 +101,9 @@ typedef enum linkplan_status {
     /** A NULL handle or pointer where one is needed, or an index past the
      *  end of its list. */
     LINKPLAN_INVALID_ARGUMENT = 3,
-    /** Memory ran out. */
+    /** Memory ran out (the C++ API raises it as a `Linkplan::Error` whose
+     *  message ends with ": out of memory"); what the call changed before
+     *  stays as the C++ operation leaves it. */
     LINKPLAN_OUT_OF_MEMORY = 4,
     /** Any other failure inside the library. */
     LINKPLAN_INTERNAL = 5,
@@ -145,6 +152,11 @@ LINKPLAN_C_API int LINKPLAN_CALL linkplan_version(void);
 /** The message of the calling thread's last failed call without a handle
  *  argument (or with a NULL first handle); empty after a success. */
 LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_thread_error(void);
+
+/** The name of \p status as the header spells it ("LINKPLAN_BUSY"), a
+ *  static string; "LINKPLAN_UNKNOWN_STATUS" for a value the library does
+ *  not know. */
+LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_status_name(linkplan_status status);
 
 /* ---- The model ------------------------------------------------------ */
 

@@ -120,7 +120,8 @@ typedef struct orbkey_input {
  * taken. \p result gets the ORBKEY_HANDLED_* flags of what the handler did.
  *
  * `ORBKEY_INVALID_ARGUMENT` for NULL pointers, a size that is not positive,
- * an unknown kind or mouse button.
+ * an unknown kind or mouse button. \p properties is read and written as
+ * version 1.1 laid it out (`ORBKEY_PROPERTIES_SIZE_1_1` bytes).
  *
  * \code
  * orbkey_input press = {0};
@@ -147,7 +148,9 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_handle_input(orbkey_properties* pr
  * paints as 0, a \c key_state other than 0 as 1. The pixels outside the
  * window region become 0 (transparent), every other one is opaque.
  *
- * The same refusals as `orbkey_paint`, the states excepted.
+ * The same refusals as `orbkey_paint`, the states excepted. \p properties
+ * is read as version 1.1 laid it out (`ORBKEY_PROPERTIES_SIZE_1_1` bytes);
+ * members added later take their default, 0.
  */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint_on(const orbkey_properties* properties,
                                                        uint32_t background, void* pixels,

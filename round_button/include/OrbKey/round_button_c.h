@@ -28,7 +28,11 @@
  * writes its results only on `ORBKEY_OK` (a handle asked for is set to NULL
  * on a failure). No C++ exception leaves the library. The message of the
  * calling thread's last failure (empty after a success) is read with
- * `orbkey_thread_error`.
+ * `orbkey_thread_error`; it has the form "<function>: <what>", such as
+ * "orbkey_paint: pixels is NULL" (at most 1023 bytes: a longer one is cut
+ * and ends with "..."). A NULL pointer where one is needed is
+ * `ORBKEY_INVALID_ARGUMENT`; memory running out is `ORBKEY_OUT_OF_MEMORY`,
+ * told without needing memory.
  *
  * **Pixels.** `orbkey_paint` writes 32-bit ARGB pixels: each pixel one
  * `uint32_t` 0xAARRGGBB in the machine's byte order (blue, green, red,
@@ -108,6 +112,11 @@ ORBKEY_C_API int ORBKEY_CALL orbkey_version(void);
  *  person reads it; empty after a success. */
 ORBKEY_C_API const char* ORBKEY_CALL orbkey_thread_error(void);
 
+/** The name of \p status as the header spells it ("ORBKEY_OUT_OF_MEMORY"),
+ *  a static string; "ORBKEY_UNKNOWN_STATUS" for a value the library does
+ *  not know. */
+ORBKEY_C_API const char* ORBKEY_CALL orbkey_status_name(orbkey_status status);
+
 /** \name The ten colours (orbkey_properties::colors, wParam of the colour messages) */
 /**@{*/
 /** OutsideColor: the ring without the focus. */
@@ -173,6 +182,17 @@ typedef struct orbkey_color {
  * C++ API: 50 x 50 pixels, icon 0, an icon pen width of 8, no focus ring,
  * the colours following the system colours, enabled, without the focus,
  * the pointer away and no key held. The layout is part of the stable ABI.
+ *
+ * **Growing within 1.x.** Members are only ever added at the end, and a
+ * member added later has 0 as its default. `orbkey_properties_init` and
+ * `orbkey_paint` take the struct as version 1.1 laid it out
+ * (`ORBKEY_PROPERTIES_SIZE_1_1` bytes), so callers built against 1.1 keep
+ * working with every later 1.x library. A caller that wants the members of
+ * a later header passes `sizeof(orbkey_properties)` to
+ * `orbkey_properties_init_sized` and `orbkey_paint_sized`: a library older
+ * than the header fills and reads the members it knows, gives 0 to the
+ * others, and refuses (`ORBKEY_INVALID_ARGUMENT`) a struct in which one it
+ * does not know is not 0.
  */
 typedef struct orbkey_properties {
     /** Width in pixels, at least 1. */
@@ -199,9 +219,20 @@ typedef struct orbkey_properties {
     int key_state;
 } orbkey_properties;
 
+/** The size of orbkey_properties in version 1.1, which orbkey_properties_init
+ *  and orbkey_paint take. */
+#define ORBKEY_PROPERTIES_SIZE_1_1 (offsetof(orbkey_properties, key_state) + sizeof(int))
+
 /** Fills \p properties with those of a new button (see orbkey_properties);
  *  `ORBKEY_INVALID_ARGUMENT` for NULL. */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_properties_init(orbkey_properties* properties);
+
+/** The same for a struct of \p properties_size bytes, the caller's
+ *  `sizeof(orbkey_properties)`: members this library does not know become
+ *  0; `ORBKEY_INVALID_ARGUMENT` for a size below
+ *  `ORBKEY_PROPERTIES_SIZE_1_1`. */
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_properties_init_sized(orbkey_properties* properties,
+                                                                    size_t properties_size);
 
 /**
  * Paints the round button that \p properties describe, as the C++ API
@@ -236,6 +267,15 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_properties_init(orbkey_properties*
  */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint(const orbkey_properties* properties,
                                                     void* pixels, size_t stride, size_t size);
+
+/** `orbkey_paint` for a struct of \p properties_size bytes, the caller's
+ *  `sizeof(orbkey_properties)` (see orbkey_properties): members past it
+ *  take their defaults; `ORBKEY_INVALID_ARGUMENT` for a size below
+ *  `ORBKEY_PROPERTIES_SIZE_1_1` or a member this library does not know that
+ *  is not 0. */
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint_sized(const orbkey_properties* properties,
+                                                          size_t properties_size, void* pixels,
+                                                          size_t stride, size_t size);
 
 /* ---- The property messages of a button in a host's window ------------ */
 

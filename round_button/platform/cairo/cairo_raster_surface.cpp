@@ -125,15 +125,19 @@ void CopyMaskedRows(RasterSurface& surface, std::span<const Rectangle> keep, voi
                    });
 }
 
+// A new-expression allocates the object before it makes the cairo surface
+// of its argument, so memory running out for the object leaks no surface
+// (make_unique would make the surface first).
 std::unique_ptr<RasterSurface> RasterSurface::Create(std::int32_t width, std::int32_t height) {
-    return std::make_unique<CairoRasterSurface>(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    return std::unique_ptr<RasterSurface>(
+        new CairoRasterSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)));
 }
 
 std::unique_ptr<RasterSurface> CreateRasterSurfaceOn(std::uint32_t* memory, std::int32_t width,
                                                      std::int32_t height) {
-    return std::make_unique<CairoRasterSurface>(cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(memory), CAIRO_FORMAT_ARGB32, width, height, width * 4));
+    return std::unique_ptr<RasterSurface>(new CairoRasterSurface(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(memory),
+                                            CAIRO_FORMAT_ARGB32, width, height, width * 4)));
 }
 
 bool WritePng(const ArgbImage& image, const std::string& path) {

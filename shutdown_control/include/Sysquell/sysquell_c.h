@@ -18,7 +18,11 @@
  * the message of `sysquell_thread_error`, belongs to the calling thread and
  * stays valid until that thread's next call. Every function that can fail
  * returns a `sysquell_status` and writes its result only on `SYSQUELL_OK`;
- * no C++ exception leaves the library.
+ * no C++ exception leaves the library. A message has the form
+ * "<function>: <what>", such as "sysquell_set_mandate: enabled is NULL" (at
+ * most 1023 bytes: a longer one is cut and ends with "..."). A NULL pointer
+ * where one is needed is `SYSQUELL_INVALID_ARGUMENT`; memory running out is
+ * `SYSQUELL_OUT_OF_MEMORY`, told without needing memory.
  */
 
 #include <stddef.h> /* size_t, and wchar_t in C */
@@ -79,6 +83,11 @@ SYSQUELL_C_API int SYSQUELL_CALL sysquell_version(void);
 /** The message of the calling thread's last failed call; empty after a
  *  success. */
 SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_thread_error(void);
+
+/** The name of \p status as the header spells it ("SYSQUELL_INTERNAL"), a
+ *  static string; "SYSQUELL_UNKNOWN_STATUS" for a value the library does
+ *  not know. */
+SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_status_name(sysquell_status status);
 
 /** Enables the privilege named \p name (UTF-8, such as
  *  "SeShutdownPrivilege"): for the whole process on Windows, for the calling
