@@ -57,6 +57,10 @@ void NotifyClick(HWND hwnd) {
                  reinterpret_cast<LPARAM>(hwnd));
 }
 
+bool HasRoundStyle(HWND hwnd) {
+    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & ORBKEY_STYLE_ROUND) != 0;
+}
+
 // The system's keyboard-cue state of the window: whether the focus cue is
 // hidden.
 bool SystemHidesFocusCue(HWND hwnd) {
@@ -88,6 +92,7 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
                 // Text that is not UTF-16 names nothing: the icon's name stays.
             }
             self.focusCueHidden = SystemHidesFocusCue(self.hwnd);
+            self.key.KeepRound(HasRoundStyle(self.hwnd));
             self.window = std::make_unique<Platform::Win32AdoptedWindow>(self.hwnd, self.key);
             self.key.Click.Add([hwnd = self.hwnd](Platform::Control&, const Platform::EventArgs&) {
                 NotifyClick(hwnd);
@@ -112,6 +117,13 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             if (result != FALSE) self.key.AccessibleName(std::move(name));
             return true;
         }
+        case WM_STYLECHANGED:
+            // ORBKEY_STYLE_ROUND set or cleared by the program.
+            if (static_cast<int>(wParam) == GWL_STYLE && self.window &&
+                HasRoundStyle(self.hwnd) != self.key.KeepRound()) {
+                self.key.KeepRound(!self.key.KeepRound());
+            }
+            break;
         case WM_UPDATEUISTATE: {
             result = DefWindowProcW(self.hwnd, message, wParam, lParam);
             const bool hidden =

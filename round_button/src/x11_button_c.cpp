@@ -219,4 +219,12 @@ ORBKEY_C_API intptr_t ORBKEY_CALL orbkey_x11_button_send(orbkey_x11_button* butt
                                                                                         : 0;
 }
 
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_keep_round(orbkey_x11_button* button,
+                                                                    int round) {
+    if (button == nullptr) {
+        return Fail(ORBKEY_INVALID_ARGUMENT, "orbkey_x11_button_keep_round: button is null");
+    }
+    return Guarded("orbkey_x11_button_keep_round", [&] { button->key.KeepRound(round != 0); });
+}
+
 }  // extern "C"

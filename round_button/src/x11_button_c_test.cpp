@@ -286,6 +286,31 @@ TEST_F(Host, AButtonFollowsTheSizeItsHostGivesIt) {
     EXPECT_EQ(orbkey_x11_button_set_bounds(nullptr, 0, 0, 9, 9), ORBKEY_INVALID_ARGUMENT);
 }
 
+// A button of a size that is not square stays round when the host asks:
+// its shape and picture are the circle centred in its window, and the
+// host's window shows beside it; by default its ellipse fills the window.
+TEST_F(Host, AButtonKeepsRoundInAWideWindow) {
+    orbkey_x11_button* button = nullptr;
+    ASSERT_EQ(
+        orbkey_x11_button_create(Server().Display().c_str(), top, 20, 20, 100, 40, 1, &button),
+        ORBKEY_OK)
+        << orbkey_thread_error();
+    buttons.push_back(button);
+    Serve();
+    EXPECT_EQ(ScreenPixel(display, 20 + 4, 20 + 20), kRing) << "the wide ellipse";
+    ASSERT_EQ(orbkey_x11_button_keep_round(button, 1), ORBKEY_OK) << orbkey_thread_error();
+    Serve();
+    EXPECT_EQ(ScreenPixel(display, 20 + 4, 20 + 20), kWhite) << "beside the circle";
+    EXPECT_EQ(ScreenPixel(display, 20 + 30 + 4, 20 + 20), kRing) << "the circle's left";
+    EXPECT_EQ(ScreenPixel(display, 20 + 96, 20 + 20), kWhite);
+    // It follows the host's new size.
+    ASSERT_EQ(orbkey_x11_button_set_bounds(button, 20, 20, 40, 100), ORBKEY_OK);
+    Serve();
+    EXPECT_EQ(ScreenPixel(display, 20 + 20, 20 + 4), kWhite);
+    EXPECT_EQ(ScreenPixel(display, 20 + 20, 20 + 30 + 4), kRing) << "the circle's top";
+    EXPECT_EQ(orbkey_x11_button_keep_round(nullptr, 1), ORBKEY_INVALID_ARGUMENT);
+}
+
 // Sizes and places that no X window can have are refused as arguments,
 // before the window system sees them (65536 ended the process inside xcb,
 // 65535 hung); the button stays as it was.

@@ -62,6 +62,22 @@ extern "C" {
 #define ORBKEY_WINDOW_CLASS L"OrbKey"
 
 /**
+ * Window style of the class (in the low 16 bits, which a class owns): the
+ * button stays round at any size, the largest circle centred in the window
+ * (window region, painting and pointer all follow it), where without it the
+ * ellipse fills the window and stretches with a size that is not square.
+ * Dialog units are not square: a CONTROL of 30 x 30 units in a resource
+ * template is wider than high in pixels on most dialog fonts, so a template
+ * that wants a round button gives it this style:
+ *
+ *     CONTROL "&Save", IDC_SAVE, "OrbKey", WS_TABSTOP | 0x0010, 10, 10, 30, 30
+ *
+ * It may be set or cleared later with SetWindowLongPtrW(GWL_STYLE); the
+ * button follows at once.
+ */
+#define ORBKEY_STYLE_ROUND 0x0010L
+
+/**
  * Registers the window class "OrbKey" for the process unless it is
  * registered; the call a program makes before its first dialog from a
  * resource template that names the class
