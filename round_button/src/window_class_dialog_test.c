@@ -137,6 +137,28 @@ static void check_print_client(HWND dialog) {
           "%06lx", (unsigned long)corner);
 }
 
+/* ORBKEYM_SETBACKGROUND gives the colour behind the edge, as on every
+   host, over what the parent gives; wParam 0 gives the parent's back. */
+static void check_background_message(HWND dialog) {
+    static DWORD pixels[kSize * kSize];
+    const HWND key = GetDlgItem(dialog, kKey);
+    COLORREF corner;
+    check(SendMessageW(key, ORBKEYM_GETBACKGROUND, 0, 0) == (LRESULT)0xFF208040,
+          "ORBKEYM_GETBACKGROUND gives the parent's colour", "%#lx",
+          (unsigned long)SendMessageW(key, ORBKEYM_GETBACKGROUND, 0, 0));
+    SendMessageW(key, ORBKEYM_SETBACKGROUND, 1, (LPARAM)0xFF0000FF);
+    print_button(key, pixels);
+    corner = printed(pixels, 0, 0);
+    check(corner == RGB(0, 0, 0xFF) &&
+              SendMessageW(key, ORBKEYM_GETBACKGROUND, 0, 0) == (LRESULT)0xFF0000FF,
+          "ORBKEYM_SETBACKGROUND gives the colour behind the edge", "%06lx", (unsigned long)corner);
+    SendMessageW(key, ORBKEYM_SETBACKGROUND, 0, 0);
+    print_button(key, pixels);
+    corner = printed(pixels, 0, 0);
+    check(corner == kDialogColour, "and wParam 0 gives the parent's back", "%06lx",
+          (unsigned long)corner);
+}
+
 /* The focus ring is the focus cue: hidden while the window's keyboard cues
    are (WM_UPDATEUISTATE), as a push button's focus rectangle. */
 static void check_focus_cue(HWND dialog) {
@@ -220,6 +242,7 @@ int main(void) {
     pump(dialog, 200);
     check_default_button(dialog);
     check_print_client(dialog);
+    check_background_message(dialog);
     check_focus_cue(dialog);
     check_keep_round(dialog);
     DestroyWindow(dialog);

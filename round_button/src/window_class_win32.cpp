@@ -9,10 +9,12 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "background_message.h"
 #include "c_status.h"
 #include "hosted_key.h"
 #include "hosts/win32/win32_accessible.h"
@@ -153,7 +155,12 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (!self.window) return false;
     std::intptr_t answer = 0;
-    if (AnswerPropertyMessage(self.key, message, wParam, lParam, answer)) {
+    Platform::Win32AdoptedWindow& window = *self.window;
+    const HostBackground background{
+        [&window](std::optional<Platform::Color> colour) { window.Background(colour); },
+        [&window] { return window.Background(); }};
+    if (AnswerBackgroundMessage(background, message, wParam, lParam, answer) ||
+        AnswerPropertyMessage(self.key, message, wParam, lParam, answer)) {
         result = answer;
         return true;
     }

@@ -31,7 +31,8 @@
  * (WM_PAINT, WM_PRINTCLIENT into the DC given) draws with the system
  * colours of the moment, over the colour that the parent gives for buttons
  * (WM_CTLCOLORBTN with a solid brush; ButtonFace otherwise), which shows
- * where the anti-aliased edge covers a pixel in part. Its focus ring
+ * where the anti-aliased edge covers a pixel in part; ORBKEYM_SETBACKGROUND
+ * sets a colour of the program's own instead, as on every host. Its focus ring
  * (ORBKEYM_SETFOCUSRING) is the focus cue: hidden while the keyboard cues
  * are (WM_UPDATEUISTATE with UISF_HIDEFOCUS), as a push button's focus
  * rectangle is. Its

@@ -146,9 +146,11 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_keep_round(orbkey_x11_b
     no input and shows its disabled look. */
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_enable(orbkey_x11_button* button, int enabled);
 
-/** Sets the colour behind the button, 0xAARRGGBB, which shows outside its
-    round shape and into which its edge blends; the system colour of
-    controls at first. */
+/** Sets the colour behind the button, 0xAARRGGBB with its alpha taken as
+    opaque, which shows where its edge covers a pixel in part: the older
+    name of orbkey_x11_button_send(button, ORBKEYM_SETBACKGROUND, 1, argb),
+    the way that every host takes (the system colour of controls until it
+    is set). */
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_set_background(orbkey_x11_button* button,
                                                                uint32_t argb);
 
