@@ -4,19 +4,22 @@
    focused round button and back, WM_PRINTCLIENT paints the button into a
    caller's DC, the colour behind its edge is the one the dialog gives for
    buttons (WM_CTLCOLORBTN), its focus ring follows the keyboard cues
-   (WM_UPDATEUISTATE), and ORBKEY_STYLE_ROUND keeps it round.
+   (WM_UPDATEUISTATE), ORBKEY_STYLE_ROUND keeps it round, and its icon's
+   strokes follow the window's DPI (the one argument, when given, is the DPI
+   the window must have).
 
    Prints "ok WHAT" for each check that holds and "FAILED WHAT: DETAIL" for
    each that does not; the exit status is 1 when any failed. */
 #include <windows.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "OrbKey/window_class_c.h"
 #include "check_report.h"
 
-enum { kKey = 101, kEdit = 102, kRound = 103, kSize = 48 };
+enum { kKey = 101, kEdit = 102, kRound = 103, kStem = 104, kSize = 48 };
 
 static const COLORREF kDialogColour = RGB(0x20, 0x80, 0x40);
 static HBRUSH dialog_brush;
@@ -217,7 +220,48 @@ static void check_keep_round(HWND dialog) {
     DestroyWindow(round);
 }
 
-int main(void) {
+/* The window's DPI: GetDpiForWindow where the system has it. */
+static UINT dpi_of(HWND window) {
+    typedef UINT(WINAPI * dpi_fn)(HWND);
+    FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+    dpi_fn for_window;
+    if (found == NULL) return 96;
+    memcpy(&for_window, &found, sizeof for_window);
+    return for_window(window);
+}
+
+/* The icon strokes follow the window's DPI: the stem of icon 5, 8 pixels
+   wide at 96 DPI, is 8 * DPI / 96 wide, and the property stays 8. When
+   want_dpi is not 0 the window must have that DPI (the test's prefix sets
+   it). */
+static void check_dpi(HWND dialog, UINT want_dpi) {
+    static DWORD pixels[kSize * kSize];
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    const HWND stem =
+        CreateWindowExW(0, ORBKEY_WINDOW_CLASS, L"", WS_CHILD | WS_VISIBLE, 140, 60, kSize, kSize,
+                        dialog, (HMENU)(INT_PTR)kStem, GetModuleHandleW(NULL), NULL);
+    const UINT dpi = dpi_of(stem);
+    const int want = (int)(8 * dpi / 96);
+    int x, run = 0;
+    float width = 0.0f;
+    if (want_dpi != 0) check(dpi == want_dpi, "the window has the DPI asked for", "%u", dpi);
+    SendMessageW(stem, ORBKEYM_SETICONNUMBER, 5, 0);
+    SendMessageW(stem, WM_DPICHANGED_AFTERPARENT, 0, 0);
+    print_sized(stem, kSize, kSize, pixels);
+    for (x = 0; x < kSize; ++x) {
+        if (printed_in(pixels, kSize, x, 30) == dark) ++run;
+    }
+    /* The ring's two crossings of the row are dark too, 2 pixels each. */
+    run -= 4;
+    check(run >= want - 2 && run <= want + 1, "the icon's strokes follow the window's DPI",
+          "%d dark pixels across the stem at %u DPI, not about %d", run, dpi, want);
+    SendMessageW(stem, ORBKEYM_GETICONWIDTH, 0, (LPARAM)&width);
+    check(width == 8.0f, "and the icon width property stays as set", "%g", (double)width);
+    DestroyWindow(stem);
+}
+
+int main(int argc, char** argv) {
+    const UINT want_dpi = argc > 1 ? (UINT)atoi(argv[1]) : 0;
     static struct {
         DLGTEMPLATE dialog;
         WORD menu;
@@ -245,6 +289,7 @@ int main(void) {
     check_background_message(dialog);
     check_focus_cue(dialog);
     check_keep_round(dialog);
+    check_dpi(dialog, want_dpi);
     DestroyWindow(dialog);
     DeleteObject(dialog_brush);
     return check_summary();

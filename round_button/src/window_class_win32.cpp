@@ -19,10 +19,13 @@
 #include "hosted_key.h"
 #include "hosts/win32/win32_accessible.h"
 #include "hosts/win32/win32_adopted_window.h"
+#include "pass_look.h"
 #include "win32/utf16_win32.h"
 
 namespace Quillon {
 namespace {
+
+constexpr unsigned kStandardDpi = 96;
 
 // A window of the class: the button, and the form part that runs it in the
 // window. A message may destroy the window while another one of it is being
@@ -40,6 +43,8 @@ struct ButtonWindow {
     // only): as a push button's focus rectangle, the focus ring then does
     // not show.
     bool focusCueHidden = false;
+    // The window's DPI, which the icon's strokes follow.
+    unsigned dpi = kStandardDpi;
 };
 
 // The window's text, as a push button's, is its name for assistive
@@ -57,6 +62,21 @@ void NotifyClick(HWND hwnd) {
     SendMessageW(GetParent(hwnd), WM_COMMAND,
                  MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), BN_CLICKED),
                  reinterpret_cast<LPARAM>(hwnd));
+}
+
+// The DPI of the window's monitor as the window sees it: GetDpiForWindow
+// where the system has it (Windows 10 on), else the DPI of the screen.
+unsigned WindowDpi(HWND hwnd) {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto forWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (forWindow != nullptr) {
+        if (const UINT dpi = forWindow(hwnd); dpi != 0) return dpi;
+    }
+    HDC dc = GetDC(hwnd);
+    const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
+    if (dc != nullptr) ReleaseDC(hwnd, dc);
+    return dpi > 0 ? static_cast<unsigned>(dpi) : kStandardDpi;
 }
 
 bool HasRoundStyle(HWND hwnd) {
@@ -95,6 +115,7 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             }
             self.focusCueHidden = SystemHidesFocusCue(self.hwnd);
             self.key.KeepRound(HasRoundStyle(self.hwnd));
+            self.dpi = WindowDpi(self.hwnd);
             self.window = std::make_unique<Platform::Win32AdoptedWindow>(self.hwnd, self.key);
             self.key.Click.Add([hwnd = self.hwnd](Platform::Control&, const Platform::EventArgs&) {
                 NotifyClick(hwnd);
@@ -136,17 +157,19 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             }
             return true;
         }
+        case WM_DPICHANGED:
+        case WM_DPICHANGED_AFTERPARENT:
+            // Moved to a monitor of another DPI (the parent sizes the window).
+            self.dpi = WindowDpi(self.hwnd);
+            self.key.Invalidate();
+            return true;
         case WM_PAINT:
         case WM_PRINTCLIENT:
-            if (self.window && self.key.DrawFocuse() && self.focusCueHidden) {
-                // The focus ring is the focus cue: this pass goes without it.
-                // The property only stores its flag, so the ring comes back
-                // with the cue.
-                struct RingBack {
-                    HostedKey& key;
-                    ~RingBack() { key.DrawFocuse(true); }
-                } ringBack{self.key};
-                self.key.DrawFocuse(false);
+            if (self.window) {
+                // The strokes follow the DPI; the focus ring is the focus
+                // cue. The properties stay.
+                const PassLook look(
+                    self.key, {static_cast<float>(self.dpi) / kStandardDpi, !self.focusCueHidden});
                 return self.window->Handle(message, wParam, lParam, result);
             }
             break;

@@ -35,7 +35,10 @@
  * sets a colour of the program's own instead, as on every host. Its focus ring
  * (ORBKEYM_SETFOCUSRING) is the focus cue: hidden while the keyboard cues
  * are (WM_UPDATEUISTATE with UISF_HIDEFOCUS), as a push button's focus
- * rectangle is. Its
+ * rectangle is. Its icon's strokes (ORBKEYM_SETICONWIDTH, in pixels at
+ * 96 DPI) follow the DPI of the window (GetDpiForWindow, read again at
+ * WM_DPICHANGED and WM_DPICHANGED_AFTERPARENT), while the window's size is
+ * the program's to scale. Its
  * properties are set and read with the ORBKEYM_* messages of
  * round_button_c.h.
  *
