@@ -28,15 +28,22 @@ struct PassLookTest : ::testing::Test {
     void TearDown() override { Platform::ControlDispatch::Detach(key); }
 };
 
-// The strokes scale and the ring goes for the pass; after it the
+// A high-contrast scheme: every colour is the system's for the pass, even
+// those the host set; the strokes scale, the ring goes; after the pass the
 // properties are as the host left them, and no repaint was asked for (one
 // would loop, as the pass is that repaint).
-TEST_F(PassLookTest, ScaledStrokesAndNoRingForThePassOnly) {
+TEST_F(PassLookTest, SystemColoursScaledStrokesAndNoRingForThePassOnly) {
     {
-        const PassLook look(key, {1.5f, false});
+        const PassLook look(key, {true, 1.5f, false});
+        EXPECT_EQ(key.InsideColor(), Color::FromKnownColor(KnownColor::ButtonFace));
+        EXPECT_EQ(key.OutsideColor(), Color::FromKnownColor(KnownColor::ControlDarkDark));
+        EXPECT_EQ(key.EnterIconColor(), Color::FromKnownColor(KnownColor::ButtonHighlight));
         EXPECT_FLOAT_EQ(key.XIconWidth(), 12.0f);
         EXPECT_FALSE(key.DrawFocuse());
     }
+    EXPECT_EQ(key.InsideColor(), green);
+    EXPECT_EQ(key.OutsideColor(), green);
+    EXPECT_EQ(key.EnterIconColor(), green);
     EXPECT_FLOAT_EQ(key.XIconWidth(), 8.0f);
     EXPECT_TRUE(key.DrawFocuse());
     EXPECT_EQ(host.invalidations, 0);

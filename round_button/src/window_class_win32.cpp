@@ -79,6 +79,15 @@ unsigned WindowDpi(HWND hwnd) {
     return dpi > 0 ? static_cast<unsigned>(dpi) : kStandardDpi;
 }
 
+// Whether the user's colour scheme is a high-contrast one, read at every
+// paint as the scheme may change at any time.
+bool HighContrastOn() {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 bool HasRoundStyle(HWND hwnd) {
     return (GetWindowLongPtrW(hwnd, GWL_STYLE) & ORBKEY_STYLE_ROUND) != 0;
 }
@@ -163,13 +172,20 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             self.dpi = WindowDpi(self.hwnd);
             self.key.Invalidate();
             return true;
+        case WM_SETTINGCHANGE:
+            if (wParam == SPI_SETHIGHCONTRAST) self.key.Invalidate();
+            break;
         case WM_PAINT:
         case WM_PRINTCLIENT:
             if (self.window) {
-                // The strokes follow the DPI; the focus ring is the focus
-                // cue. The properties stay.
-                const PassLook look(
-                    self.key, {static_cast<float>(self.dpi) / kStandardDpi, !self.focusCueHidden});
+                // In a high-contrast scheme the scheme's colours replace the
+                // program's, as in common controls; the strokes follow the
+                // DPI; the focus ring is the focus cue. The properties stay.
+                const bool highContrast = HighContrastOn();
+                const PassLook look(self.key,
+                                    {highContrast, static_cast<float>(self.dpi) / kStandardDpi,
+                                     !self.focusCueHidden});
+                self.window->SchemeOnly(highContrast);
                 return self.window->Handle(message, wParam, lParam, result);
             }
             break;

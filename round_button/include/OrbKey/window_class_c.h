@@ -38,7 +38,11 @@
  * rectangle is. Its icon's strokes (ORBKEYM_SETICONWIDTH, in pixels at
  * 96 DPI) follow the DPI of the window (GetDpiForWindow, read again at
  * WM_DPICHANGED and WM_DPICHANGED_AFTERPARENT), while the window's size is
- * the program's to scale. Its
+ * the program's to scale. In a high-contrast scheme (SPI_GETHIGHCONTRAST,
+ * read at every paint) it paints with the scheme's system colours and the
+ * parent's background even where the program set colours of its own, as
+ * common controls do; the properties keep the program's colours for when
+ * the scheme ends. Its
  * properties are set and read with the ORBKEYM_* messages of
  * round_button_c.h.
  *

@@ -103,7 +103,8 @@ Color Win32AdoptedWindow::ParentBackground() const {
     return back;
 }
 
-// The program's colour, when it set one, else the parent's.
+// The program's colour, when it set one and the scheme lets it, else the
+// parent's.
 void Win32AdoptedWindow::TakeParentBackground() {
     const Color back = Background();
     if (back.ToArgb() != core_.BackColor().ToArgb()) {
@@ -118,7 +119,7 @@ void Win32AdoptedWindow::Background(std::optional<Color> colour) {
 }
 
 Color Win32AdoptedWindow::Background() const {
-    return ownBackground_ ? *ownBackground_ : ParentBackground();
+    return ownBackground_ && !schemeOnly_ ? *ownBackground_ : ParentBackground();
 }
 
 bool Win32AdoptedWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -32,6 +32,9 @@ class Win32AdoptedWindow {
     void Background(std::optional<Color> colour);
     // The colour behind the control as the next paint takes it.
     Color Background() const;
+    // While on (a high-contrast scheme) the parent's colour is taken even
+    // where the program set one.
+    void SchemeOnly(bool on) { schemeOnly_ = on; }
 
   private:
     Color ParentBackground() const;
@@ -43,6 +46,7 @@ class Win32AdoptedWindow {
     // The focus left the window for none (disabling it does that).
     bool focusLostToNone_ = false;
     std::optional<Color> ownBackground_;
+    bool schemeOnly_ = false;
 };
 
 }  // namespace Quillon::Platform
