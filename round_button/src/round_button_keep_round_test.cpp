@@ -16,13 +16,8 @@ using Platform::Point;
 using Platform::Rectangle;
 using Platform::Testing::Op;
 using Platform::Testing::RecordingGraphics;
+using Testing::EllipseRegion;
 using Testing::ProbeKey;
-
-Platform::Region EllipseRegion(Rectangle rect) {
-    Platform::GraphicsPath path;
-    path.AddEllipse(rect);
-    return Platform::Region(path);
-}
 
 std::vector<Point> Shifted(std::vector<Point> points, Point by) {
     for (Point& p : points) p = Point{p.X + by.X, p.Y + by.Y};
