@@ -14,7 +14,6 @@ namespace {
 
 using Platform::Point;
 using Platform::Rectangle;
-using Platform::Testing::Op;
 using Platform::Testing::RecordingGraphics;
 using Testing::EllipseRegion;
 using Testing::ProbeKey;
