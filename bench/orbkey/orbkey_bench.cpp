@@ -8,10 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,8 @@
 #include "Quillon/Platform/color.h"
 #include "Quillon/Platform/control_host.h"
 #include "Quillon/Platform/raster_surface.h"
+#include "paired_timing.h"
+#include "straight_cairo.h"
 
 namespace {
 
@@ -32,19 +32,8 @@ Quillon::Platform::RasterSurface& Surface() {
     return *surface;
 }
 
-void SetArgb(cairo_t* cr, std::uint32_t argb) {
-    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                          (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
-}
-
-void Ellipse(cairo_t* cr, double x, double y, double w, double h) {
-    cairo_save(cr);
-    cairo_translate(cr, x + w / 2, y + h / 2);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-}
+using StraightCairo::Ellipse;
+using StraightCairo::SetArgb;
 
 void Polygon(cairo_t* cr, std::uint32_t argb, const std::vector<Point>& points) {
     cairo_move_to(cr, points[0].X, points[0].Y);
@@ -187,38 +176,10 @@ void BM_DirectCairo(benchmark::State& state) {
 // Both sides in every iteration, in alternating order, each timed on its own;
 // ratio is the pass's time over the direct drawing's.
 void BM_PaintVsDirect(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     Sides sides(static_cast<int>(state.range(0)));
     if (!CheckSides(state, sides)) return;
-    Clock::duration pass{};
-    Clock::duration direct{};
-    bool passFirst = true;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        if (passFirst) {
-            sides.Pass();
-        } else {
-            sides.Direct();
-        }
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        if (passFirst) {
-            sides.Direct();
-        } else {
-            sides.Pass();
-        }
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        pass += passFirst ? t1 - t0 : t2 - t1;
-        direct += passFirst ? t2 - t1 : t1 - t0;
-        passFirst = !passFirst;
-    }
-    const double n = static_cast<double>(state.iterations());
-    const double passUs = std::chrono::duration<double, std::micro>(pass).count() / n;
-    const double directUs = std::chrono::duration<double, std::micro>(direct).count() / n;
-    state.counters["pass_us"] = passUs;
-    state.counters["direct_us"] = directUs;
-    state.counters["ratio"] = directUs > 0 ? passUs / directUs : 0;
+    PairedTiming::Paired(
+        state, [&](int) { sides.Pass(); }, [&](int) { sides.Direct(); }, "pass", "direct");
 }
 
 // Pass and direct drawing of each icon side by side, so that neighbouring

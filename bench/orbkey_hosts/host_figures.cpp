@@ -9,13 +9,15 @@
 // for a fifth of a second after a warm-up, in an order that turns with the
 // round. Each figure is the median of the rounds' medians, with the mean of
 // all its repaints beside it; each ratio is the median of the rounds' ratios
-// to the host's first way in the same round.
+// to the host's first way in the same round. With --figures it prints lines
+// for bench/orbkey/dotnet_figures.sh instead of the table.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "OrbKey/round_button.h"
@@ -113,18 +115,29 @@ bool MeasureSide(std::int32_t side, std::vector<Cell>& cells) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::vector<Cell> small;
     std::vector<Cell> large;
     if (!MeasureSide(50, small) || !MeasureSide(200, large)) return 1;
+    const auto name = [](std::size_t i) {
+        return i == 0 ? "headless" : OrbKeyFigures::kWayNames[i - 1];
+    };
+    // --figures: one line per host and size for a script to join with other
+    // programs' figures, "figure <host>|<side>|<median us>|<mean us>".
+    if (argc > 1 && std::string(argv[1]) == "--figures") {
+        for (std::size_t i = 0; i < small.size(); ++i) {
+            std::printf("figure %s|50|%.1f|%.1f\n", name(i), small[i].median_us, small[i].mean_us);
+            std::printf("figure %s|200|%.1f|%.1f\n", name(i), large[i].median_us, large[i].mean_us);
+        }
+        return 0;
+    }
     std::printf("repaint of an OrbKey, median (mean) in microseconds, and the ratio to \"%s\"\n",
                 OrbKeyFigures::kWayNames[0]);
     std::printf("| host | 50 x 50 | ratio | 200 x 200 | ratio |\n|---|---|---|---|---|\n");
     for (std::size_t i = 0; i < small.size(); ++i) {
-        const char* name = i == 0 ? "headless" : OrbKeyFigures::kWayNames[i - 1];
-        std::printf("| %s | %.1f (%.1f) | %.2f | %.1f (%.1f) | %.2f |\n", name, small[i].median_us,
-                    small[i].mean_us, small[i].ratio, large[i].median_us, large[i].mean_us,
-                    large[i].ratio);
+        std::printf("| %s | %.1f (%.1f) | %.2f | %.1f (%.1f) | %.2f |\n", name(i),
+                    small[i].median_us, small[i].mean_us, small[i].ratio, large[i].median_us,
+                    large[i].mean_us, large[i].ratio);
     }
     return 0;
 }

@@ -263,8 +263,8 @@ static void unreadable_node_is_a_file_failure(void) {
     CHECK(linkplan_netcfg_set_debug_output(cfg, collect, &lines) == LINKPLAN_OK);
     CHECK(linkplan_netcfg_read(cfg, "NoSuchNode") == LINKPLAN_FILE_FAILED);
     CHECK_TEXT(c_check_holds(linkplan_netcfg_error(cfg), "NoSuchNode") &&
-                   c_check_holds(linkplan_netcfg_error(cfg), "netload.cfg: could not be read"),
-               linkplan_netcfg_error(cfg), "<path>netload.cfg: could not be read ...");
+                   c_check_holds(linkplan_netcfg_error(cfg), "netload.cfg: could not be read: "),
+               linkplan_netcfg_error(cfg), "<path>netload.cfg: could not be read: <why>");
     CHECK(lines.count == 1);
     CHECK_TEXT(c_check_holds(lines.last, "NoSuchNode"), lines.last, "... NoSuchNode ...");
     CHECK(linkplan_netcfg_has_eth_list(cfg, &has) == LINKPLAN_OK && has == 0);

@@ -17,12 +17,17 @@ using Linkplan::c_api::SlotOf;
 
 namespace {
 
-// The message of a file operation that returned false: the file, and where
-// the reason went.
+// The message of a file operation that returned false: the file, and why
+// (the failure the operation caught, without the path when it names the
+// same file).
 [[noreturn]] void FileFailed(const linkplan_netcfg& h, const char* node, const std::string& file,
                              const char* what) {
-    throw FileFailure(Linkplan::NodeFilePath(h.cfg, node, file) + ": could not be " + what +
-                      " (the debug output says why)");
+    const std::string path = Linkplan::NodeFilePath(h.cfg, node, file);
+    std::string_view why = h.cfg.LastFileFailure();
+    if (why.starts_with(path + ": ")) why.remove_prefix(path.size() + 2);
+    std::string message = path + ": could not be " + what;
+    message.append(why.empty() ? " (the debug output says why)" : ": ").append(why);
+    throw FileFailure(message);
 }
 
 }  // namespace

@@ -46,8 +46,13 @@ static void a_second_lock_on_a_held_node_is_busy(void) {
           LINKPLAN_BUSY);
     CHECK(second == NULL);
     text = linkplan_netcfg_error(cfg);
-    CHECK_TEXT(c_check_holds(text, path) && c_check_holds(text, ": another writer held"), text,
-               "<lock file>: another writer held the node's lock for 0.02 s; gave up");
+    CHECK_TEXT(c_check_holds(text, path) &&
+                   c_check_holds(
+                       text, ": this process already holds the lock of node \"" NODE_CYCLE_LOCK_NODE
+                             "\" (in this thread); gave up after 0.02 s"),
+               text,
+               "<lock file>: this process already holds the lock of node \"" NODE_CYCLE_LOCK_NODE
+               "\" (in this thread); gave up after 0.02 s");
 
     linkplan_netcfg_free(cfg);
     CHECK(linkplan_node_lock_path(first, &text) == LINKPLAN_OK && c_check_same(text, path));
@@ -89,10 +94,14 @@ static void a_waiting_lock_gets_in_once_the_holder_frees_it(void) {
                                          free_the_holder, &w, &second) == LINKPLAN_OK,
                linkplan_netcfg_error(cfg), "");
     CHECK(w.calls == 1 && w.holder == NULL);
-    CHECK_TEXT(c_check_holds(w.line,
-                             ".linkplan.lock: another writer holds the node's lock; "
-                             "waiting up to 10 s"),
-               w.line, "<lock file>: another writer holds the node's lock; waiting up to 10 s");
+    CHECK_TEXT(
+        c_check_holds(
+            w.line,
+            ".linkplan.lock: this process already holds the lock of node \"" NODE_CYCLE_LOCK_NODE
+            "\" (in this thread); waiting up to 10 s"),
+        w.line,
+        "<lock file>: this process already holds the lock of node <node> (in this thread); waiting "
+        "up to 10 s");
     linkplan_node_lock_free(second);
     linkplan_node_lock_free(w.holder);
     linkplan_netcfg_free(cfg);

@@ -44,8 +44,11 @@ std::string UserName();
 // The path as the file system sees it; used in messages.
 std::string NativePath(const std::string& path);
 
-// Reads a whole regular file. Anything else (a FIFO, a device, a directory)
-// is not read, so that nothing blocks: the failure names its kind.
+// Reads a whole regular file, opened as it is (never through a symbolic link
+// or another reparse point, never waiting) and then looked at through what
+// was opened. Anything else (a link, a FIFO, a device, a directory) is not
+// read, so that nothing blocks and nothing outside the node is read: the
+// failure names its kind.
 IoStatus ReadFile(const std::string& path, ByteBuffer& bytes);
 
 // The directory that the files of one write are replaced in, opened once: on
@@ -65,7 +68,8 @@ class Directory {
 
     // Replaces (or creates) the file named name in it so that a crash leaves
     // either the old or the new content: a temporary file beside it
-    // (temp_name.h), flushed to disk, renamed over it. A read-only file, and
+    // (temp_name.h), held locked for the whole write (see
+    // RemoveUnusedTemporary), flushed to disk, renamed over it. A read-only file, and
     // anything that does not read as a regular file (a FIFO, a device, a
     // directory, a link to one of them), is not replaced. A replaced regular
     // file keeps its permission bits (never setuid, setgid or sticky) and,
@@ -92,14 +96,35 @@ IoStatus CreateDirectories(const std::string& path, bool* created = nullptr);
 // The names of the entries of a directory (without "." and "..").
 IoStatus ListDirectory(const std::string& path, std::vector<std::string>& names);
 
-// Removes a file.
-IoStatus RemoveFile(const std::string& path);
+// Removes a temporary file of a write (temp_name.h) unless a write still
+// uses it: a writer holds its temporary locked (POSIX flock; on Windows open
+// without sharing) from its creation until after its rename, so one that
+// can be locked here belongs to a write that has ended. inUse tells that it
+// was left because a write holds it.
+IoStatus RemoveUnusedTemporary(const std::string& path, bool& inUse);
 
-// An exclusive lock on a lock file, created when missing: POSIX flock, on
-// Windows the file held open with no sharing. Never waits: busy tells that
-// another holder has it. handle is valid only when the status is ok and
-// busy is false.
-IoStatus TryLockFile(const std::string& path, std::intptr_t& handle, bool& busy);
+// What an attempt at a lock file found.
+struct LockAttempt {
+    // Valid only when the status is ok and busy is false.
+    std::intptr_t handle = -1;
+    // Another holder has it (another open file of this process too).
+    bool busy = false;
+    // The lock file's identity on its file system (device and file number),
+    // the same for every path to it; set whenever the file was opened.
+    std::string file;
+    // What holds it, where the system tells ("process 1234, user root");
+    // empty otherwise. Set only when busy.
+    std::string holder;
+};
+
+// An exclusive lock on a lock file, created when missing, for the node's
+// writers alone: the file is opened for writing (one that cannot be is
+// refused), and made readable and writable only by those who may write the
+// directory that holds it, so that no one else can open it to hold the lock.
+// POSIX flock; on Windows a byte-range lock on the file, which is shared for
+// reading and writing so that a mere open by another process does not block
+// it. Never waits.
+IoStatus TryLockFile(const std::string& path, LockAttempt& attempt);
 void UnlockFile(std::intptr_t handle);
 
 // The platform's debug output channel.

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <syslog.h>
@@ -71,58 +72,37 @@ std::uint64_t RandomBits() {
     return z ^ (z >> 31);
 }
 
-// Who the process is, as the file layer needs it, taken once per process:
-// the effective user and groups decide whether a file may be written and
-// whose it stays, the umask which bits a new file gets.
+// Who the process is, as the file layer needs it, taken anew for each file:
+// a host may change its effective user or groups between writes. The
+// effective user and groups decide whether a file may be written and whose
+// it stays.
 struct Identity {
     uid_t uid = 0;
     gid_t gid = 0;
     std::vector<gid_t> groups;
-    mode_t umask = 022;
 
     bool InGroup(gid_t g) const {
         return g == gid || std::find(groups.begin(), groups.end(), g) != groups.end();
     }
 };
 
-mode_t ReadUmask() {
-    // Linux tells it without changing it; elsewhere it is set and put back.
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned value = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status) != nullptr)
-            found = std::sscanf(line, "Umask: %o", &value) == 1;
-        std::fclose(status);
-        if (found) return static_cast<mode_t>(value);
+Identity Me() {
+    Identity id;
+    id.uid = ::geteuid();
+    id.gid = ::getegid();
+    const int n = ::getgroups(0, nullptr);
+    if (n > 0) {
+        id.groups.resize(static_cast<std::size_t>(n));
+        const int got = ::getgroups(n, id.groups.data());
+        id.groups.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
-
-const Identity& Me() {
-    static const Identity me = [] {
-        Identity id;
-        id.uid = ::geteuid();
-        id.gid = ::getegid();
-        const int n = ::getgroups(0, nullptr);
-        if (n > 0) {
-            id.groups.resize(static_cast<std::size_t>(n));
-            const int got = ::getgroups(n, id.groups.data());
-            id.groups.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        }
-        id.umask = ReadUmask();
-        return id;
-    }();
-    return me;
+    return id;
 }
 
 // Whether the process may write a file of this mode and owner, as access()
 // would say for the effective user and groups: a privileged process may
 // write anything that has a write bit at all.
-bool MayWrite(const struct stat& st) {
-    const Identity& me = Me();
+bool MayWrite(const struct stat& st, const Identity& me) {
     if ((st.st_mode & 0222) == 0) return false;
     if (me.uid == 0) return true;
     if (st.st_uid == me.uid) return (st.st_mode & S_IWUSR) != 0;
@@ -157,9 +137,9 @@ std::string ComputerName() {
     return name;
 }
 
-namespace {
+namespace posix {
 
-std::string LookUpUserName(uid_t uid) {
+std::string UserNameOf(uid_t uid) {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 4096);
     passwd entry{};
@@ -171,13 +151,13 @@ std::string LookUpUserName(uid_t uid) {
     return std::to_string(uid);
 }
 
-}  // namespace
+}  // namespace posix
 
 // Every read of a node asks for the name, and the lookup goes through the
 // name service (opening and parsing the user database each time), so it is
 // taken once per process, for the user the process then runs as.
 std::string UserName() {
-    static const std::string name = LookUpUserName(Me().uid);
+    static const std::string name = UserNameOf(::geteuid());
     return name;
 }
 
@@ -196,14 +176,9 @@ std::string NativePath(const std::string& path) {
 IoStatus ReadFile(const std::string& path, ByteBuffer& bytes) {
     if (HoldsNul(path)) return NulInPath(path);
     const std::string native = NativePath(path);
-    // Looked at before it is opened, so that opening a device has no effect
-    // of its own; looked at again once open, in case it was swapped. The
-    // open does not block on a FIFO put there in between.
+    Fd fd(OpenNoFollow(native));
+    if (fd.get() < 0) return NotOpened(native, errno, "not read");
     struct stat st {};
-    if (::stat(native.c_str(), &st) != 0) return Failure(CodeOf(errno), native, errno);
-    if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not read");
-    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) return Failure(CodeOf(errno), native, errno);
     if (::fstat(fd.get(), &st) != 0) return Failure(native, errno);
     if (!S_ISREG(st.st_mode)) return NotRegular(native, st.st_mode, "not read");
     // Straight into the buffer, sized for what the file held when looked at;
@@ -271,47 +246,54 @@ IoStatus Directory::ReplaceFile(std::string_view name, std::string_view bytes) {
     // A file without any write permission is read-only, also for a process
     // that could override the bits: renaming over it would bypass the
     // protection.
-    if (keep && !MayWrite(old)) return Failure(native, EACCES);
+    const Identity me = Me();
+    if (keep && !MayWrite(old, me)) return Failure(native, EACCES);
 
-    // Made with the old file's bits where it had some; the umask may take
-    // some of them, which fchmod then gives back.
+    // Made with the old file's bits where it had some; the umask of the
+    // moment may take some of them, which fchmod then gives back. A new file
+    // gets what the umask of the moment leaves.
     const mode_t mode = keep ? (old.st_mode & 0777) : 0666;
+    // The temporary is held locked (flock) from its creation until after its
+    // rename, so that taking the node's lock never removes it (see
+    // RemoveUnusedTemporary). One that a remover locked or removed between
+    // its creation and its lock is left to that remover, and another name is
+    // tried. A file system without flock writes as before, unlocked.
     std::string temp;
-    int raw = -1;
-    for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
+    Fd fd(-1);
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 16 && fd.get() < 0; ++attempt) {
         temp = TempFileName(RandomBits());
-        raw = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (raw < 0 && errno != EEXIST) break;
+        Fd made(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (made.get() < 0) {
+            err = errno;
+            if (err != EEXIST) break;
+            continue;
+        }
+        struct stat st {};
+        const bool locked = ::flock(made.get(), LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno == EWOULDBLOCK) continue;
+        if (::fstat(made.get(), &st) == 0 && st.st_nlink == 0) continue;
+        fd = std::move(made);
     }
-    if (raw < 0) return Failure(native, errno);
-    Fd fd(raw);
-    auto fail = [&](int err) {
-        ::close(fd.release());
+    if (fd.get() < 0) return Failure(native, err);
+    auto fail = [&](int error) {
         ::unlinkat(dir, temp.c_str(), 0);
-        return Failure(native, err);
+        return Failure(native, error);
     };
     if (keep) {
         // Keeping the owner only works for a privileged process; others
         // already own what they create. The owner first: a change of owner
         // may clear mode bits.
-        bool chowned = false;
-        if (old.st_uid != Me().uid || old.st_gid != Me().gid)
-            chowned = ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
-        if ((chowned || (mode & Me().umask) != 0) && ::fchmod(fd.get(), mode) != 0)
-            return fail(errno);
+        if (old.st_uid != me.uid || old.st_gid != me.gid) {
+            [[maybe_unused]] const int chowned = ::fchown(fd.get(), old.st_uid, old.st_gid);
+        }
+        if (::fchmod(fd.get(), mode) != 0) return fail(errno);
     }
     if (!WriteAll(fd.get(), bytes)) return fail(errno);
     if (::fsync(fd.get()) != 0) return fail(errno);
-    if (::close(fd.release()) != 0) {
-        const int err = errno;
-        ::unlinkat(dir, temp.c_str(), 0);
-        return Failure(native, err);
-    }
-    if (::renameat(dir, temp.c_str(), dir, file.c_str()) != 0) {
-        const int err = errno;
-        ::unlinkat(dir, temp.c_str(), 0);
-        return Failure(native, err);
-    }
+    if (::renameat(dir, temp.c_str(), dir, file.c_str()) != 0) return fail(errno);
+    // Closed only now, which releases the temporary's lock; its bytes are
+    // already on disk.
     return {};
 }
 

@@ -1,18 +1,24 @@
 // The POSIX file layer as a node's files meet it: files that are not
 // regular files, permission bits, links, long names.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "Linkplan/node_lock.h"
 #include "env.h"
+#include "posix_files.h"
+#include "testing/platform.h"
 #include "testing/temp_node.h"
 
 namespace Linkplan {
@@ -79,11 +85,32 @@ TEST_P(NotRegularNodeFile, IsNeitherReadNorReplacedAndNothingBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotRegularNodeFile,
                          ::testing::Values(NotRegular{"Fifo", MakeFifo, "a FIFO"},
-                                           NotRegular{"Device", MakeDeviceLink,
-                                                      "a character device"},
+                                           NotRegular{"DeviceLink", MakeDeviceLink,
+                                                      "a symbolic link"},
                                            NotRegular{"Directory", MakeDirectory, "a directory"},
                                            NotRegular{"Socket", MakeSocket, "a socket"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A node file that is a symbolic link is not read through, whatever it
+// points to: nothing of a file outside the node reaches the model.
+TEST(ReadFile, ANodeFileThatIsALinkIsNotReadThrough) {
+    TempNode node;
+    node.Put("netload.cfg", CrLf({"istack.rta -i a"}));
+    const fs::path outside = node.root() / "outside";
+    std::ofstream(outside) << "istack.rta -i secret\r\nkern.hostname=secret\r\n";
+    for (const char* file : {"sysctl0.cfg", "netload.cfg"}) {
+        fs::remove(node.etc() / file);
+        fs::create_symlink(outside, node.etc() / file);
+        node.debug.clear();
+        EXPECT_EQ(node.Read(), std::string_view(file) == "sysctl0.cfg") << file;
+        ASSERT_EQ(node.debug.size(), 1u) << file;
+        EXPECT_EQ(node.debug[0], (node.etc() / file).string() +
+                                     ": not a regular file (a symbolic link): not read");
+        ASSERT_TRUE(node.cfg.liaEth && node.cfg.liaEth->size() == 1) << file;
+        EXPECT_EQ(node.cfg.liaEth->front()->strDriver, "a") << file;
+        EXPECT_NE(node.cfg.liaEth->front()->strHost, "secret") << file;
+    }
+}
 
 fs::perms Mode(const fs::path& p) { return fs::symlink_status(p).permissions(); }
 
@@ -132,6 +159,23 @@ TEST(ReplacedFile, KeepsItsPermissionBitsButNeverSetuidSetgidOrSticky) {
     EXPECT_EQ(Mode(script), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
+// A host may change its umask between writes: a replaced file keeps its own
+// bits, a new one gets what the umask of the moment leaves.
+TEST(ReplacedFile, KeepsItsBitsWhateverTheUmaskOfTheMoment) {
+    TempNode node;
+    const mode_t before = ::umask(022);
+    node.cfg.fnCheck_Parameter({"driver:a"});
+    const bool first = node.Write();
+    ::umask(077);
+    node.cfg.fnCheck_Parameter({"driver:a;dhcp:1"});
+    const bool second = node.Write();
+    ::umask(before);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Mode(node.etc() / "netload.cfg"), static_cast<fs::perms>(0644));
+    EXPECT_EQ(Mode(node.etc() / "sysctl0.cfg"), static_cast<fs::perms>(0644));
+    EXPECT_EQ(Mode(node.etc() / "a.dhc"), static_cast<fs::perms>(0600));
+}
+
 TEST(ReplacedFile, ALinkIsReplacedByANewFileAndItsTargetLeftAlone) {
     TempNode node;
     node.Put("sysctl.cfg", "");
@@ -164,6 +208,101 @@ TEST(ReplacedFile, ANameAtTheFileSystemsLimitIsWritten) {
     EXPECT_TRUE(node.Has(driver + ".dhc"));
     ASSERT_EQ(node.debug.size(), 1u);  // the etc directory was missing
     EXPECT_EQ(node.debug[0].find("too long"), std::string::npos) << node.debug[0];
+}
+
+// Runs body in a child process and gives its exit status (-1 when it did not
+// exit).
+int InChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The lock file is for the node's writers: readable and writable by those
+// who may write the etc directory, whatever the umask; a lock file of an
+// earlier version with more bits is narrowed.
+TEST(NodeLockFile, IsOnlyForThoseWhoMayWriteTheNode) {
+    TempNode node;
+    node.Put(".linkplan.lock", "");
+    const fs::path lock = node.etc() / ".linkplan.lock";
+    ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+    const mode_t before = ::umask(077);
+    { const NodeLock held(node.cfg, node.node()); }
+    EXPECT_EQ(Mode(lock), static_cast<fs::perms>(0600));
+    fs::remove(lock);
+    ASSERT_EQ(::chmod(node.etc().c_str(), 0775), 0);
+    { const NodeLock held(node.cfg, node.node()); }
+    ::umask(before);
+    EXPECT_EQ(Mode(lock), static_cast<fs::perms>(0660));
+}
+
+// A user who may not write the node cannot hold its lock: a lock file that
+// cannot be opened for writing is refused, and once a writer has taken the
+// lock the file cannot be opened by others at all.
+TEST(NodeLockFile, AUserWhoCannotWriteTheNodeCannotHoldItsLock) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    TempNode node;
+    node.Put(".linkplan.lock", "");  // as an earlier version left it
+    const fs::path lock = node.etc() / ".linkplan.lock";
+    ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+    auto asNobody = [](const std::function<int()>& body) {
+        return InChild([&] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 99;
+            return body();
+        });
+    };
+    EXPECT_EQ(
+        asNobody([&] {
+            try {
+                const NodeLock held(node.cfg, node.node(), std::chrono::milliseconds(0));
+                return 1;  // held it
+            } catch (const NodeLockError& e) {
+                const std::string what = e.what();
+                return !e.Busy() && what.find(testing::SystemText(EACCES)) != std::string::npos ? 0
+                                                                                                : 2;
+            }
+        }),
+        0);
+    { const NodeLock held(node.cfg, node.node()); }
+    EXPECT_EQ(
+        asNobody([&] { return ::open(lock.c_str(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1; }), 0);
+}
+
+// A writer that finds the lock held by another process names it.
+TEST(NodeLockFile, ABusyLockNamesTheProcessThatHoldsIt) {
+    TempNode node;
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const NodeLock held(node.cfg, node.node());
+        char c = 'x';
+        if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1) ::_exit(1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    std::vector<std::string> told;
+    std::string what;
+    try {
+        const NodeLock second(node.cfg, node.node(), std::chrono::milliseconds(100),
+                              [&](std::string_view line) { told.emplace_back(line); });
+    } catch (const NodeLockError& e) {
+        what = e.what();
+    }
+    EXPECT_EQ(::write(done[1], "x", 1), 1);
+    ::waitpid(child, nullptr, 0);
+    for (const int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    const std::string holder = "another writer (process " + std::to_string(child) + ", user " +
+                               detail::env::posix::UserNameOf(::geteuid()) + ")";
+    const std::string path = (node.etc() / ".linkplan.lock").string();
+    EXPECT_EQ(what, path + ": " + holder + " held the node's lock for 0.1 s; gave up");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], path + ": " + holder + " holds the node's lock; waiting up to 0.1 s");
 }
 
 }  // namespace

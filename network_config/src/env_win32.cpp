@@ -130,13 +130,21 @@ IoStatus ReadFile(const std::string& path, ByteBuffer& bytes) {
     if (HoldsNul(path)) return NulInPath(path);
     Handle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.valid()) {
         const DWORD err = ::GetLastError();
         return Failure(CodeOf(err), path, err);
     }
+    // Opened as it is, never through a link (a reparse point), then looked
+    // at through the handle.
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         return NotRegular(path, "a device or a pipe", "not read");
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file.get(), &info)) return Failure(path, ::GetLastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return NotRegular(path, "a link or another reparse point", "not read");
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return NotRegular(path, "a directory", "not read");
     // Straight into the buffer, sized for what the file held when looked at;
     // it grows if the file has grown since. One call reads at most 64 KiB.
     LARGE_INTEGER known{};

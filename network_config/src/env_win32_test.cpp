@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "Linkplan/node_lock.h"
 #include "codepage_1252.h"
 #include "env.h"
 #include "testing/temp_node.h"
@@ -237,6 +239,42 @@ class DebugChannel {
 
     PVOID handler_;
 };
+
+// Another process that merely opens the lock file, as a reader or an editor
+// does, does not block the node's writers; a live temporary of a write, held
+// open without sharing, is not removed by taking the lock.
+TEST(Win32Lock, AnOpenOfTheLockFileBlocksNoWriterAndALiveTemporaryStays) {
+    TempNode node;
+    node.Put(".linkplan.lock", "");
+    HANDLE reader = ::CreateFileW((node.etc() / ".linkplan.lock").wstring().c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    HANDLE live =
+        ::CreateFileW((node.etc() / ".linkplan-0123456789.tmp").wstring().c_str(), GENERIC_WRITE, 0,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(live, INVALID_HANDLE_VALUE);
+    bool locked = false;
+    try {
+        const NodeLock lock(node.cfg, node.node(), std::chrono::milliseconds(0));
+        locked = true;
+    } catch (const NodeLockError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    ::CloseHandle(reader);
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(node.Has(".linkplan-0123456789.tmp"));
+    EXPECT_TRUE(node.debug.empty()) << node.debug[0];
+    // Closed and just written, it may be about to be moved: it stays. Written
+    // an hour ago, it is a dead write's and goes.
+    ::CloseHandle(live);
+    { const NodeLock lock(node.cfg, node.node()); }
+    EXPECT_TRUE(node.Has(".linkplan-0123456789.tmp"));
+    fs::last_write_time(node.etc() / ".linkplan-0123456789.tmp",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    { const NodeLock lock(node.cfg, node.node()); }
+    EXPECT_FALSE(node.Has(".linkplan-0123456789.tmp"));
+}
 
 TEST(Win32System, DebugLinesGoToTheDebuggerChannelWithoutAHostSink) {
     DebugChannel channel;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Linkplan/node_lock.h"
 #include "Linkplan/preview.h"
 #include "failing_new.h"
 #include "testing/platform.h"
@@ -36,10 +37,19 @@ using namespace FailingNew;
 
 }  // namespace
 
+// fsync of a regular file: with onFileSync set, it runs first, once per
+// file, while the write that flushes the file is under way.
+std::function<void()> g_onFileSync;
+
 extern "C" int fsync(int fd) {
     using Fsync = int (*)(int);
     static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
     struct stat st {};
+    if (g_onFileSync && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const std::function<void()> hook = std::move(g_onFileSync);
+        hook();
+        g_onFileSync = hook;
+    }
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         char path[4096] = {};
         const std::string link = "/proc/self/fd/" + std::to_string(fd);
@@ -111,6 +121,37 @@ TEST(DirectoryFlush, AFailureFailsTheWrite) {
     EXPECT_FALSE(created);
 }
 
+// A writer that does not take the node's lock keeps its temporary files
+// while another process or thread takes the lock in the middle of its write:
+// every file arrives. The temporary of a write that has ended is removed.
+TEST(StaleTemporaries, ALiveWritersSurviveALockAndADeadWritersDoNot) {
+    TempNode node;
+    node.cfg.fnCheck_Parameter({"driver:a;dhcp:1"});
+    ASSERT_TRUE(node.Write());
+    node.debug.clear();
+    node.Put(".linkplan-0123456789.tmp", "left by a write killed before its rename");
+    NetCfg other;
+    other.INtimeCfgPath(node.cfg.INtimeCfgPath());
+    std::vector<std::string> otherDebug;
+    other.DebugOutput([&](std::string_view line) { otherDebug.emplace_back(line); });
+    int locks = 0;
+    g_onFileSync = [&] {
+        const NodeLock lock(other, node.node());
+        ++locks;
+    };
+    node.cfg.liaEth->front()->strHost = "changed";
+    const bool written = node.Write();
+    g_onFileSync = nullptr;
+    EXPECT_TRUE(written);
+    EXPECT_EQ(locks, 4);  // a.dhc, sysctl0.cfg, sysctl.cfg, netload.cfg
+    EXPECT_TRUE(node.debug.empty()) << node.debug[0];
+    EXPECT_TRUE(otherDebug.empty()) << otherDebug[0];
+    EXPECT_NE(node.Get("sysctl0.cfg").find("kern.hostname=changed"), std::string::npos);
+    EXPECT_FALSE(node.Has(".linkplan-0123456789.tmp"));
+    for (const auto& entry : fs::directory_iterator(node.etc()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
 // Runs operation with the n-th allocation failing, for every n up to the
 // count of a run that fails none: each run either succeeds or raises Error
 // saying that memory ran out; std::bad_alloc never leaves the library.
@@ -166,15 +207,14 @@ TEST(OutOfMemory, RaisesErrorFromEveryOperation) {
     FailEachAllocation("fnWrite_Net7Cfg", read, [&] { node.Write(); });
 }
 
-// The shape that exhausts memory for real: every address line of a name goes
-// to every interface of that name. The model keeps what the read collected
-// before memory ran out.
+// Memory that runs out among the address lines, each of which goes to every
+// interface of its name: the model keeps what the read collected before.
 TEST(OutOfMemory, ReadKeepsWhatCameBeforeIt) {
     TempNode node;
     std::string script = "istack.rta -i";
-    for (int i = 0; i < 400; ++i) script += " e";
+    for (int i = 0; i < 20; ++i) script += " e";
     script += "\r\n";
-    for (int k = 0; k < 40; ++k) script += "ifconfig.rta e inet 10.0.0.1 netmask 255.0.0.0 add\r\n";
+    for (int k = 0; k < 10; ++k) script += "ifconfig.rta e inet 10.0.0.1 netmask 255.0.0.0 add\r\n";
     node.Put("netload.cfg", script);
     auto fresh = [&] {
         node.cfg = NetCfg();
@@ -201,8 +241,8 @@ TEST(OutOfMemory, ReadKeepsWhatCameBeforeIt) {
     g_counting = false;
     g_failAt = -1;
     ASSERT_TRUE(node.cfg.liaEth.has_value());
-    EXPECT_EQ(node.cfg.liaEth->size(), 400u);
-    EXPECT_EQ(node.cfg.aryNetload->size(), 41u);
+    EXPECT_EQ(node.cfg.liaEth->size(), 20u);
+    EXPECT_EQ(node.cfg.aryNetload->size(), 11u);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include "Linkplan/node_lock.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "debug_log.h"
 #include "env.h"
+#include "messages.h"
 #include "node_paths.h"
 #include "temp_name.h"
 
@@ -31,8 +34,28 @@ std::string Seconds(std::chrono::milliseconds wait) {
     return text + " s";
 }
 
-// Temporaries of writes killed before their rename: with the lock held, no
-// writer that locks is running, so none of them is in use.
+// The node locks this process holds, by handle: the identity of their lock
+// file and the thread that took them, so that a lock found busy can be told
+// apart from one of this process. Taking, recording and releasing run under
+// one mutex, so a busy lock is never found between the two.
+struct HeldLock {
+    std::string file;
+    std::thread::id thread;
+};
+
+std::mutex g_heldMutex;
+std::map<std::intptr_t, HeldLock> g_held;
+
+const HeldLock* HeldHere(const std::string& file) {
+    for (const auto& [handle, held] : g_held) {
+        if (held.file == file) return &held;
+    }
+    return nullptr;
+}
+
+// Temporaries of writes killed before their rename. A writer that does not
+// take the node's lock may be writing now: the temporaries its writes hold
+// are left alone.
 void RemoveStaleTemporaries(const NodePaths& paths, const DebugSink& sink) {
     std::vector<std::string> names;
     if (const auto listed = env::ListDirectory(paths.etcDir, names); !listed.ok()) {
@@ -41,7 +64,8 @@ void RemoveStaleTemporaries(const NodePaths& paths, const DebugSink& sink) {
     }
     for (const auto& name : names) {
         if (!IsTempFileName(name)) continue;
-        if (const auto removed = env::RemoveFile(paths.File(name)); !removed.ok())
+        bool inUse = false;
+        if (const auto removed = env::RemoveUnusedTemporary(paths.File(name), inUse); !removed.ok())
             Log(sink, removed.description);
     }
 }
@@ -63,20 +87,47 @@ NodeLock::NodeLock(const NetCfg& cfg, std::string_view strNode, std::chrono::mil
     const auto deadline = Clock::now() + wait;
     bool told = false;
     for (;;) {
-        bool busy = false;
-        if (const auto tried = env::TryLockFile(file, handle_, busy); !tried.ok())
-            throw NodeLockError(path_ + ": the lock cannot be taken: " + tried.description);
-        if (!busy) break;
+        // What the lock is busy with: said while waiting, and when giving up.
+        std::string waiting;
+        std::string gaveUp;
+        {
+            const std::lock_guard<std::mutex> guard(g_heldMutex);
+            env::LockAttempt attempt;
+            if (const auto tried = env::TryLockFile(file, attempt); !tried.ok())
+                throw NodeLockError(path_ + ": the lock cannot be taken: " + tried.description);
+            if (!attempt.busy) {
+                try {
+                    g_held.emplace(attempt.handle,
+                                   HeldLock{attempt.file, std::this_thread::get_id()});
+                } catch (...) {
+                    env::UnlockFile(attempt.handle);
+                    throw;
+                }
+                handle_ = attempt.handle;
+                break;
+            }
+            const HeldLock* here = HeldHere(attempt.file);
+            if (here != nullptr && here->thread == std::this_thread::get_id()) {
+                // Waiting for itself ends only at the bound, unless the wait's
+                // sink releases the first lock.
+                const std::string self = path_ + ": this process already holds the lock of node " +
+                                         Quote(strNode) + " (in this thread); ";
+                waiting = self + "waiting up to " + Seconds(wait);
+                gaveUp = self + "gave up after " + Seconds(wait);
+            } else {
+                const std::string holder = here != nullptr ? "another thread of this process"
+                                           : attempt.holder.empty()
+                                               ? "another writer"
+                                               : "another writer (" + attempt.holder + ")";
+                waiting = path_ + ": " + holder + " holds the node's lock; waiting up to " +
+                          Seconds(wait);
+                gaveUp = path_ + ": " + holder + " held the node's lock for " + Seconds(wait) +
+                         "; gave up";
+            }
+        }
         const auto now = Clock::now();
-        if (now >= deadline) {
-            throw NodeLockError(
-                path_ + ": another writer held the node's lock for " + Seconds(wait) + "; gave up",
-                /*busy=*/true);
-        }
-        if (!told && onWait) {
-            onWait(path_ + ": another writer holds the node's lock; waiting up to " +
-                   Seconds(wait));
-        }
+        if (now >= deadline) throw NodeLockError(gaveUp, /*busy=*/true);
+        if (!told && onWait) onWait(waiting);
         told = true;
         // Short steps first: most writes take milliseconds.
         std::this_thread::sleep_for(
@@ -109,7 +160,10 @@ NodeLock& NodeLock::operator=(NodeLock&& other) noexcept {
 }
 
 void NodeLock::Release() noexcept {
-    if (handle_ != -1) env::UnlockFile(handle_);
+    if (handle_ == -1) return;
+    const std::lock_guard<std::mutex> guard(g_heldMutex);
+    g_held.erase(handle_);
+    env::UnlockFile(handle_);
     handle_ = -1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -16,31 +17,54 @@ namespace {
 using namespace std::chrono_literals;
 using testing::TempNode;
 
-TEST(NodeLock, ASecondHolderWaitsWithAMessageAndGivesUpAfterTheBound) {
+// A second lock of a node from the thread that holds it waits for itself
+// (the wait's sink may release the first): it says so. Another thread of the
+// process is told what it waits for too.
+TEST(NodeLock, ASecondLockOfThisProcessSaysWhatHoldsIt) {
     TempNode node;
     const NodeLock first(node.cfg, node.node());
-    std::vector<std::string> told;
+    const std::string self =
+        first.Path() + ": this process already holds the lock of node \"NodeA\" (in this thread); ";
+    std::vector<std::string> waited;
     try {
         const NodeLock second(node.cfg, node.node(), 150ms,
-                              [&](std::string_view line) { told.emplace_back(line); });
+                              [&](std::string_view line) { waited.emplace_back(line); });
         FAIL() << "taken twice";
     } catch (const NodeLockError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  first.Path() + ": another writer held the node's lock for 0.15 s; gave up");
+        EXPECT_EQ(std::string(e.what()), self + "gave up after 0.15 s");
         EXPECT_TRUE(e.Busy());
     }
+    EXPECT_EQ(waited, std::vector<std::string>{self + "waiting up to 0.15 s"});
+
+    std::vector<std::string> told;
+    std::thread([&] {
+        try {
+            const NodeLock second(node.cfg, node.node(), 150ms,
+                                  [&](std::string_view line) { told.emplace_back(line); });
+            ADD_FAILURE() << "taken twice";
+        } catch (const NodeLockError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      first.Path() +
+                          ": another thread of this process held the node's lock for 0.15 s; "
+                          "gave up");
+            EXPECT_TRUE(e.Busy());
+        }
+    }).join();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0],
-              first.Path() + ": another writer holds the node's lock; waiting up to 0.15 s");
+    EXPECT_EQ(told[0], first.Path() +
+                           ": another thread of this process holds the node's lock; waiting up "
+                           "to 0.15 s");
 }
 
 TEST(NodeLock, IsTakenOnceTheHolderReleasesIt) {
     TempNode node;
-    auto first = std::make_unique<NodeLock>(node.cfg, node.node());
+    std::atomic<bool> held{false};
     std::thread release([&] {
+        const NodeLock first(node.cfg, node.node());
+        held = true;
         std::this_thread::sleep_for(100ms);
-        first.reset();
     });
+    while (!held) std::this_thread::yield();
     bool waited = false;
     const NodeLock second(node.cfg, node.node(), 10s, [&](std::string_view) { waited = true; });
     release.join();
@@ -48,7 +72,7 @@ TEST(NodeLock, IsTakenOnceTheHolderReleasesIt) {
     // Moved, it is still held; the moved-from lock holds nothing.
     NodeLock moved = NodeLock(node.cfg, "NodeB");
     NodeLock target(std::move(moved));
-    EXPECT_THROW(NodeLock(node.cfg, "NodeB", 0ms), NodeLockError);
+    std::thread([&] { EXPECT_THROW(NodeLock(node.cfg, "NodeB", 0ms), NodeLockError); }).join();
 }
 
 TEST(NodeLock, CreatesTheEtcDirectoryOfANewNodeAndKeepsItsFileOutOfTheNode) {
@@ -84,8 +108,13 @@ TEST(NodeLock, RemovesTheStaleTemporariesOfWritesAndNothingElse) {
     TempNode node;
     for (const char* name :
          {".linkplan-0123456789.tmp", ".linkplan-abcdefghuv.tmp", ".linkplan-01234.tmp",
-          ".linkplan-0123456789.tmp~", "keep.tmp", ".netload.cfg.abcdef.tmp"})
+          ".linkplan-0123456789.tmp~", "keep.tmp", ".netload.cfg.abcdef.tmp"}) {
         node.Put(name, "left by a write killed before its rename");
+        // Long ago: on Windows a temporary written just now may be about to
+        // be moved.
+        std::filesystem::last_write_time(node.etc() / name,
+                                         std::filesystem::file_time_type::clock::now() - 1h);
+    }
     const NodeLock lock(node.cfg, node.node());
     for (const char* gone : {".linkplan-0123456789.tmp", ".linkplan-abcdefghuv.tmp"})
         EXPECT_FALSE(node.Has(gone)) << gone;

@@ -16,11 +16,13 @@ using namespace detail;
 bool NetCfg::fnRead_Net7Cfg(std::string_view strNode) {
     const auto path = [&] { return NodePaths(strINtimeCfg, strNode, strEtc).File(strNet7CfgFile); };
     const auto where = [&] { return env::NativePath(path()); };
+    strLastFailure.clear();
     return GuardMemory(where, [&] {
         const std::string file = path();
         ByteBuffer bytes;
         if (const auto status = env::ReadFile(file, bytes); !status.ok()) {
             Log(debugSink, status.description);
+            strLastFailure = status.description;
             return false;
         }
         // Parsed in place from the file's bytes (or their decoded text);
@@ -43,11 +45,13 @@ bool NetCfg::fnRead_Net7Cfg(std::string_view strNode) {
 bool NetCfg::fnRead_sysctl0(std::string_view strNode, const std::shared_ptr<EthInfo>& eiCurrent) {
     const auto path = [&] { return NodePaths(strINtimeCfg, strNode, strEtc).File("sysctl0.cfg"); };
     const auto where = [&] { return env::NativePath(path()); };
+    strLastFailure.clear();
     return GuardMemory(where, [&] {
         const std::string file = path();
         ByteBuffer bytes;
         if (const auto status = env::ReadFile(file, bytes); !status.ok()) {
             Log(debugSink, status.description);
+            strLastFailure = status.description;
             // A file that is there but cannot be read holds names this model
             // does not know: the write leaves it alone.
             if (status.code == env::IoStatus::Code::kMissing) {

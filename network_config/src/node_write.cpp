@@ -74,7 +74,16 @@ bool Write(const NetCfg& cfg, const NodePaths& paths, const DebugSink& debugSink
 bool NetCfg::fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant) {
     const auto paths = [&] { return NodePaths(strINtimeCfg, strNode, strEtc); };
     const auto where = [&] { return env::NativePath(paths().etcDir); };
-    return GuardMemory(where, [&] { return Write(*this, paths(), debugSink, blRemnant); });
+    strLastFailure.clear();
+    return GuardMemory(where, [&] {
+        // Each line is also kept, so that a caller can say why without a
+        // sink of its own.
+        const DebugSink sink = [&](std::string_view line) {
+            strLastFailure.assign(line);
+            Log(debugSink, line);
+        };
+        return Write(*this, paths(), sink, blRemnant);
+    });
 }
 
 }  // namespace Linkplan

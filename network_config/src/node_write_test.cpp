@@ -244,6 +244,30 @@ TEST(WriteNode, ReplacingKeepsPermissionBitsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(EtcFiles(node), (std::vector<std::string>{"netload.cfg", "sysctl.cfg"}));
 }
 
+// A caller without a debug sink of its own still learns why a read or a
+// write failed: the last failure each call caught, with the system's reason.
+TEST(WriteNode, TheLastFileFailureOfACallSaysWhy) {
+    TempNode node;
+    node.cfg.DebugOutput({});
+    const std::string script = (node.etc() / "netload.cfg").string();
+    auto says = [&](int error) {
+        const std::string& why = node.cfg.LastFileFailure();
+        return why.rfind(script + ": ", 0) == 0 &&
+               why.find(testing::SystemText(error)) != std::string::npos;
+    };
+    EXPECT_FALSE(node.Read());
+    EXPECT_TRUE(says(testing::kMissingDirectoryError)) << node.cfg.LastFileFailure();
+    node.Put("sysctl.cfg", "");
+    node.cfg.fnCheck_Parameter({"driver:a"});
+    ASSERT_TRUE(node.Write());
+    EXPECT_EQ(node.cfg.LastFileFailure(), "");
+    ASSERT_TRUE(node.Read());
+    EXPECT_EQ(node.cfg.LastFileFailure(), "");
+    testing::MakeReadOnly(node.etc() / "netload.cfg");
+    EXPECT_FALSE(node.Write());
+    EXPECT_TRUE(says(testing::kAccessDeniedError)) << node.cfg.LastFileFailure();
+}
+
 TEST(WriteNode, DhcpFileOfAnInterfaceWithoutDhcpStays) {
     TempNode node;
     node.cfg.fnCheck_Parameter({"driver:a;dhcp:1"});

@@ -30,6 +30,29 @@ std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::string_view strNod
     });
 }
 
+FoundFile ReadFoundFile(const std::string& path) {
+    return GuardMemory([&] { return path; },
+                       [&] {
+                           FoundFile found;
+                           ByteBuffer bytes;
+                           const auto status = env::ReadFile(path, bytes);
+                           if (status.ok()) {
+                               found.exists = true;
+                               found.bytes.emplace(bytes.view());
+                           } else if (status.code != env::IoStatus::Code::kMissing) {
+                               found.exists = true;
+                               // The description names the path first, then the reason, then
+                               // (for a file of the wrong kind) that it was not read.
+                               std::string_view why = status.description;
+                               const std::string prefix = env::NativePath(path) + ": ";
+                               if (why.starts_with(prefix)) why.remove_prefix(prefix.size());
+                               if (why.ends_with(": not read")) why.remove_suffix(10);
+                               found.why = why;
+                           }
+                           return found;
+                       });
+}
+
 namespace {
 
 std::vector<DroppedLine> Dropped(const NetCfg& cfg) {

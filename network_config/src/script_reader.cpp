@@ -15,9 +15,18 @@ namespace Linkplan::detail {
 
 namespace {
 
+// The interfaces and address records that a script of size bytes of text
+// may give: one for every 16 bytes, and 256 more. Each address line of a
+// name gives every interface of that name a record of its own, so without a
+// bound a small file of names listed many times (a few hundred kilobytes)
+// would make a model of many gigabytes; with it, the model stays within a
+// small multiple of the file's size.
+std::size_t RecordBudget(std::size_t size) { return size / 16 + 256; }
+
 class ScriptParser {
   public:
-    ScriptParser(EthList& list, const std::string& source) : list_(list), source_(source) {}
+    ScriptParser(EthList& list, const std::string& source, std::size_t size)
+        : list_(list), source_(source), size_(size), budget_(RecordBudget(size)) {}
 
     // Whether the model took something from the line handled last.
     bool took() const { return took_; }
@@ -51,6 +60,18 @@ class ScriptParser {
         cut_ = SplitFirst(line, ' ', first_, count);
     }
 
+    // Takes count records from the budget, or raises Error when it would be
+    // spent.
+    void Spend(std::size_t count) {
+        if (count > budget_ - records_) {
+            Fail("the script gives more than " + std::to_string(budget_) +
+                 " interfaces and addresses, too many for its " + std::to_string(size_) +
+                 " bytes (each address line of a name gives every interface of that name an "
+                 "address of its own)");
+        }
+        records_ += count;
+    }
+
     std::string_view Need(std::size_t i, const char* what) const {
         if (i >= cut_) Fail(what);
         return first_[i];
@@ -58,6 +79,10 @@ class ScriptParser {
 
     void InterfaceList(std::string_view line) {
         Split(line, ' ', pieces_);
+        Spend(static_cast<std::size_t>(
+            std::count_if(pieces_.begin(), pieces_.end(), [](std::string_view piece) {
+                return !PrefixMatch(piece, "istack.rta") && !PrefixMatch(piece, "-i");
+            })));
         // Room for the whole line at once, growing at least twofold so that
         // many short interface lines stay linear.
         const std::size_t need = list_.size() + pieces_.size();
@@ -101,6 +126,7 @@ class ScriptParser {
         } else {
             return;
         }
+        Spend(1 + named->more.size());
         // Every interface of that name receives a record of its own; the
         // last one takes the record made here.
         if (named->more.empty()) {
@@ -159,6 +185,9 @@ class ScriptParser {
 
     EthList& list_;
     const std::string& source_;
+    std::size_t size_;
+    std::size_t budget_;
+    std::size_t records_ = 0;
     std::size_t number_ = 0;
     std::vector<std::string_view> pieces_;  // of an interface list
     std::string_view first_[6];
@@ -209,15 +238,19 @@ class LineStore {
 
 void ParseScriptText(std::string_view text, EthList& list, const std::string& source,
                      std::vector<std::string>* lines) {
-    ScriptParser parser(list, source);
+    ScriptParser parser(list, source, text.size());
     std::size_t number = 0;
     if (lines == nullptr) {
         ForEachLine(text, [&](std::string_view line) { parser.Line(line, ++number); });
         return;
     }
     LineStore store(*lines);
-    // Lines average well over 32 bytes: room for all of them at once mostly.
-    store.Reserve(text.size() / 32 + 1);
+    // Room for all of them at once, counted first: the vector never holds
+    // more than the lines (a file of line breaks alone has one for each
+    // byte), and never grows.
+    std::size_t count = 0;
+    ForEachLine(text, [&](std::string_view) { ++count; });
+    store.Reserve(count);
     try {
         ForEachLine(text, [&](std::string_view line) {
             store.Put(line);
@@ -236,7 +269,10 @@ void ParseScriptText(std::string_view text, EthList& list, const std::string& so
 
 void ParseScript(const std::vector<std::string>& lines, EthList& list, const std::string& source,
                  std::vector<bool>* used) {
-    ScriptParser parser(list, source);
+    // The same budget as the text that these lines came from.
+    std::size_t size = 0;
+    for (const auto& line : lines) size += line.size() + 2;
+    ScriptParser parser(list, source, size);
     if (used != nullptr) used->assign(lines.size(), false);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         parser.Line(lines[i], i + 1);

@@ -347,6 +347,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "IPv6 prefix length \"6x4\" is not a number from 0 to 255"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Each address line of a name goes to every interface of that name: a small
+// file of names listed many times would make a model many thousand times its
+// size. The records a file gives are bounded by its size; a file within the
+// bound reads as before.
+TEST(ReadScript, InterfacesAndAddressesAreBoundedByTheFilesSize) {
+    TempNode node;
+    const std::string address = "ifconfig.rta e inet 10.0.0.1 netmask 255.0.0.0 add";
+    std::vector<std::string> lines = {"istack.rta -i e e"};
+    lines.insert(lines.end(), 100, address);
+    node.Put("netload.cfg", CrLf(lines));
+    ASSERT_TRUE(node.Read());
+    ASSERT_EQ(node.cfg.liaEth->size(), 2u);
+    EXPECT_EQ(node.cfg.liaEth->back()->IPs.size(), 100u);
+
+    std::string many = "istack.rta -i";
+    for (int i = 0; i < 1000; ++i) many += " e";
+    lines = {many};
+    lines.insert(lines.end(), 1000, address);
+    node.Put("netload.cfg", CrLf(lines));
+    try {
+        node.Read();
+        FAIL() << "read " << node.cfg.liaEth->front()->IPs.size() << " addresses each";
+    } catch (const Error& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind(
+                      (node.etc() / "netload.cfg").string() + ":4: the script gives more than ", 0),
+                  0u)
+            << what;
+        EXPECT_NE(what.find("too many for its 54015 bytes"), std::string::npos) << what;
+    }
+    ASSERT_EQ(node.cfg.liaEth->size(), 1000u);
+    EXPECT_EQ(node.cfg.liaEth->back()->IPs.size(), 2u);
+    EXPECT_EQ(node.cfg.aryNetload->size(), 1001u);
+}
+
 TEST(ReadScript, DhcpLineAloneIsAnErrorEvenWithoutInterfaces) {
     TempNode node;
     node.Put("netload.cfg", "dhclient.rta\r\n");

@@ -5,16 +5,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "Quillon/Platform/control_host.h"
-#include "Quillon/Platform/headless_host.h"
 #include "c_status.h"
 #include "core/region_spans.h"
 #include "hosted_key.h"
+#include "paint_c_body.h"
 
 namespace Quillon {
 namespace {
@@ -111,19 +110,14 @@ void RequireBuffer(const orbkey_properties& p, std::size_t stride, std::size_t s
     }
 }
 
-// The ten colours through the property messages, which know the system
-// colours by their numbers; an unknown one is refused before anything shows.
-void SetColors(HostedKey& key, const orbkey_properties& p) {
-    for (std::uintptr_t i = 0; i < ORBKEY_COLOR_COUNT; ++i) {
-        const orbkey_color& color = p.colors[i];
-        const bool fixed = color.system == ORBKEY_SYSCOLOR_NONE;
-        std::intptr_t taken = 0;
-        AnswerPropertyMessage(key, fixed ? ORBKEYM_SETCOLOR : ORBKEYM_SETSYSCOLOR, i,
-                              fixed ? static_cast<std::intptr_t>(color.argb) : color.system, taken);
-        if (taken != 1) {
+// An unknown system colour is refused before anything shows.
+void RequireSystemColors(const orbkey_properties& p) {
+    for (std::size_t i = 0; i < ORBKEY_COLOR_COUNT; ++i) {
+        const int system = p.colors[i].system;
+        if (system < ORBKEY_SYSCOLOR_NONE || system > ORBKEY_SYSCOLOR_GRADIENTINACTIVECAPTION) {
             throw std::invalid_argument("colors[" + std::to_string(i) +
                                         "] follows the unknown system colour " +
-                                        std::to_string(color.system));
+                                        std::to_string(system));
         }
     }
 }
@@ -197,30 +191,8 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint_on(const orbkey_properties* 
             if (pixels == nullptr) throw std::invalid_argument("pixels is null");
             const orbkey_properties p = *properties;
             RequireBuffer(p, stride, size);
-            Platform::HeadlessForm form;
-            form.BackColor(Color::FromArgb(background | 0xFF000000u));
-            HostedKey key;
-            form.Add(key);
-            key.Size({p.width, p.height});
-            SetColors(key, p);
-            key.IconNumber(p.icon_number);
-            key.XIconWidth(p.icon_width);
-            key.DrawFocuse(p.focus_ring != 0);
-            if (p.focused != 0) form.Focus(key);
-            key.MouseState = p.mouse_state;
-            key.KeyState = p.key_state;
-            if (p.enabled == 0) key.Enabled(false);
-            form.DoEvents();
-            const Platform::ArgbImage& image = form.Image(key);
-            if (image.Width != p.width || image.Height != p.height) {
-                throw std::logic_error("the button was painted at another size");
-            }
-            auto* out = static_cast<unsigned char*>(pixels);
-            for (std::int32_t y = 0; y < image.Height; ++y) {
-                std::memcpy(out + static_cast<std::size_t>(y) * stride,
-                            image.Pixels.data() + static_cast<std::size_t>(y) * image.Width,
-                            static_cast<std::size_t>(image.Width) * 4);
-            }
+            RequireSystemColors(p);
+            PaintButtonInto(p, Color::FromArgb(background | 0xFF000000u), pixels, stride);
         },
         ORBKEY_INTERNAL);
 }

@@ -1,16 +1,13 @@
-// The C call that paints a round button into a caller's pixels: the button
-// is made on a headless form, set up through its property messages, painted
-// once, and its image copied into the caller's rows.
+// The C calls that paint a round button into a caller's pixels: the
+// properties checked here, the painting in paint_c_body.cpp.
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "OrbKey/round_button_c.h"
-#include "Quillon/Platform/headless_host.h"
 #include "c_status.h"
-#include "hosted_key.h"
+#include "paint_c_body.h"
 
 namespace Quillon {
 namespace {
@@ -63,48 +60,6 @@ std::string Problem(const orbkey_properties& p, std::size_t stride, std::size_t 
     return {};
 }
 
-// Sets a property through its message, as a button in a host's window gets it.
-void Send(HostedKey& key, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    std::intptr_t result = 0;
-    if (!AnswerPropertyMessage(key, message, wParam, lParam, result) || result != 1) {
-        throw std::logic_error("the property message " + std::to_string(message) +
-                               " was not taken");
-    }
-}
-
-// The button of p on form, in the order of orbkey-render: size, icon, icon
-// width, focus, pointer, keys, enabling, focus ring, colours.
-void SetUp(HostedKey& key, Platform::HeadlessForm& form, const orbkey_properties& p) {
-    form.Add(key);
-    key.Size({p.width, p.height});
-    Send(key, ORBKEYM_SETICONNUMBER, static_cast<std::uintptr_t>(p.icon_number), 0);
-    float iconWidth = p.icon_width;
-    Send(key, ORBKEYM_SETICONWIDTH, 0, reinterpret_cast<std::intptr_t>(&iconWidth));
-    if (p.focused != 0) form.Focus(key);
-    Send(key, ORBKEYM_SETSTATE, ORBKEY_STATE_MOUSE, p.mouse_state);
-    Send(key, ORBKEYM_SETSTATE, ORBKEY_STATE_KEY, p.key_state);
-    if (p.enabled == 0) key.Enabled(false);
-    Send(key, ORBKEYM_SETFOCUSRING, p.focus_ring != 0 ? 1 : 0, 0);
-    for (std::uintptr_t i = 0; i < ORBKEY_COLOR_COUNT; ++i) {
-        const orbkey_color& color = p.colors[i];
-        if (color.system == ORBKEY_SYSCOLOR_NONE) {
-            Send(key, ORBKEYM_SETCOLOR, i, static_cast<std::intptr_t>(color.argb));
-        } else {
-            Send(key, ORBKEYM_SETSYSCOLOR, i, color.system);
-        }
-    }
-}
-
-// The image's rows into the caller's buffer, each at its stride.
-void CopyRows(const Platform::ArgbImage& image, void* pixels, std::size_t stride) {
-    auto* out = static_cast<unsigned char*>(pixels);
-    const std::size_t row = static_cast<std::size_t>(image.Width) * 4;
-    for (std::int32_t y = 0; y < image.Height; ++y) {
-        std::memcpy(out + static_cast<std::size_t>(y) * stride,
-                    image.Pixels.data() + static_cast<std::size_t>(y) * image.Width, row);
-    }
-}
-
 }  // namespace
 }  // namespace Quillon
 
@@ -154,16 +109,9 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint(const orbkey_properties* pro
             if (std::string problem = Problem(p, stride, size); !problem.empty()) {
                 throw std::invalid_argument(problem);
             }
-            Platform::HeadlessForm form;
-            HostedKey key;
-            SetUp(key, form, p);
-            form.DoEvents();
-            const Platform::ArgbImage& image = form.Image(key);
-            // The rows are written only as far as the checked size reaches.
-            if (image.Width != p.width || image.Height != p.height) {
-                throw std::logic_error("the button was painted at another size");
-            }
-            CopyRows(image, pixels, stride);
+            // Under the button the colour of a new form.
+            PaintButtonInto(p, Platform::Color::FromKnownColor(Platform::KnownColor::Control),
+                            pixels, stride);
         },
         ORBKEY_INTERNAL);
 }

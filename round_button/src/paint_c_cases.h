@@ -84,6 +84,7 @@ static const paint_case paint_cases[] = {
      {PAINT_SYSTEM(ORBKEY_SYSCOLOR_GRADIENTACTIVECAPTION),
       PAINT_SYSTEM(ORBKEY_SYSCOLOR_ACTIVECAPTION), PAINT_SYSTEM(ORBKEY_SYSCOLOR_CONTROL),
       PAINT_KEEP, PAINT_KEEP, PAINT_KEEP, PAINT_FIXED(0x80FF0000u)}},
+    {"icon 4 at 203 x 121, focused with its ring", 203, 121, 4, 8.0f, 1, 1, 1, 0, 0, {PAINT_KEEP}},
     {"1 x 1", 1, 1, 0, 8.0f, 0, 0, 1, 0, 0, {PAINT_KEEP}},
 };
 

@@ -120,6 +120,14 @@ static void paints_as_the_cpp_api(void) {
     for (i = 0; i < PAINT_CASE_COUNT; ++i) paint_and_compare(i, 0, 0);
 }
 
+/* Each button after buttons of every other size and state: nothing of an
+ * earlier call shows in a later one. */
+static void paints_each_case_whatever_came_before(void) {
+    size_t i;
+    for (i = PAINT_CASE_COUNT; i > 0; --i) paint_and_compare(i - 1, 0, 0);
+    for (i = 0; i < 2 * PAINT_CASE_COUNT; ++i) paint_and_compare((i * 5) % PAINT_CASE_COUNT, 0, 0);
+}
+
 /* Rows apart and not aligned to four bytes, as a caller's buffer may be. */
 static void paints_into_a_padded_unaligned_buffer(void) {
     size_t i;
@@ -236,6 +244,7 @@ static void refuses_bad_arguments(void) {
 int main(int argc, char** argv) {
     static const c_check_case cases[] = {
         {"paints_as_the_cpp_api", paints_as_the_cpp_api},
+        {"paints_each_case_whatever_came_before", paints_each_case_whatever_came_before},
         {"paints_into_a_padded_unaligned_buffer", paints_into_a_padded_unaligned_buffer},
         {"defaults", defaults},
         {"refuses_bad_arguments", refuses_bad_arguments},

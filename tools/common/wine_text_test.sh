@@ -53,8 +53,10 @@ fi
 
 run "sysquell unknown command" 64 "$sysquell" "rébOot"
 holds "sysquell unknown command" "$work/err" "unknown command 'r\\xe9bOot'"
-run "sysquell name beyond ASCII" 1 "$sysquell" enable "SeShutdownPrivilegé"
+# No privilege has that name: exit 3, the unknown name's status.
+run "sysquell name beyond ASCII" 3 "$sysquell" enable "SeShutdownPrivilegé"
 holds "sysquell name beyond ASCII" "$work/out" 'false'
+holds "sysquell name beyond ASCII" "$work/err" 'no privilege of that name is known'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

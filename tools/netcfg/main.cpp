@@ -10,9 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -45,9 +43,12 @@ void PrintModel(const Linkplan::NetCfg& cfg, const std::string& node) {
         const auto& eth = *list[i];
         out << "interface " << i + 1 << ": '" << Shown(eth.strDriver) << "'\n";
         out << "  dhcp     " << (eth.blDHCP ? "on" : "off") << "\n";
-        out << "  gateway  "
-            << (eth.RouteV4() == "0.0.0.0" ? std::string("none") : "'" + Shown(eth.RouteV4()) + "'")
-            << "\n";
+        out << "  gateway  ";
+        if (eth.RouteV4() == "0.0.0.0") {
+            out << "none\n";
+        } else {
+            out << "'" << Shown(eth.RouteV4()) << "'\n";
+        }
         out << "  host     '" << Shown(eth.strHost) << "'\n";
         out << "  domain   '" << Shown(eth.strDomain) << "'\n";
         for (const auto& ip : eth.IPs) {
@@ -63,37 +64,10 @@ void PrintModel(const Linkplan::NetCfg& cfg, const std::string& node) {
     std::cout << out.str();
 }
 
-// A file as netcfg finds it: its bytes, or why there are none.
-struct Found {
-    bool exists = false;
-    std::optional<std::string> bytes;  // absent: it cannot be read
-    std::string why;                   // why it cannot be read
-};
-
-// Reads a file; only a regular file is opened, so that nothing blocks.
-Found Look(const std::string& path) {
-    Found found;
-    std::error_code ec;
-    const auto status = fs::status(fs::u8path(path), ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) {
-        found.exists = true;
-        found.why = ec.message();
-        return found;
-    }
-    if (!fs::exists(status)) return found;
-    found.exists = true;
-    if (!fs::is_regular_file(status)) {
-        found.why = "not a regular file";
-        return found;
-    }
-    std::ifstream in(fs::u8path(path), std::ios::binary);
-    if (!in) {
-        found.why = std::generic_category().message(errno);
-        return found;
-    }
-    found.bytes.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return found;
-}
+// A file as the library reads a node's file: only a regular file, opened
+// without waiting and never through a link, so that nothing blocks and
+// nothing outside the node is shown.
+Linkplan::FoundFile Look(const std::string& path) { return Linkplan::ReadFoundFile(path); }
 
 // Whether the file is missing, as opposed to being there or being out of
 // reach for another reason (a directory of its path that is a file, say).
@@ -103,19 +77,73 @@ bool Missing(const std::string& path) {
     return ec == std::errc::no_such_file_or_directory;
 }
 
-// Lines for showing a file: cut at LF, CR LF or CR, each shown escaped.
-std::vector<std::string> ShownLines(const std::string& bytes) {
-    std::vector<std::string> lines;
+// Calls take with each line of bytes, cut at LF, CR LF or CR, while it
+// returns true.
+template <typename Take>
+void CutLines(const std::string& bytes, Take&& take) {
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) end = bytes.size();
-        lines.push_back(Shown(std::string_view(bytes).substr(start, end - start)));
+        if (!take(std::string_view(bytes).substr(start, end - start))) return;
         start = end + 1;
         if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() &&
             bytes[start] == '\n')
             ++start;
     }
+}
+
+// Lines for showing a file, each shown escaped.
+std::vector<std::string> ShownLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    CutLines(bytes, [&](std::string_view line) {
+        lines.push_back(Shown(line));
+        return true;
+    });
+    return lines;
+}
+
+// At most this many bytes of a line from a node file are shown, and at most
+// this many dropped lines are named: a file of a few very long lines, or of
+// very many, must not flood the terminal (the rest is counted).
+constexpr std::size_t kShownLineBytes = 200;
+constexpr std::size_t kShownDropped = 20;
+// A diff is shown only of files of at most this many lines: its cost grows
+// faster than the files.
+constexpr std::size_t kDiffLines = 20000;
+
+// A line from a node file as shown: escaped, and cut after kShownLineBytes
+// bytes (not inside a UTF-8 sequence) with the rest counted.
+std::string ShownCut(std::string_view line) {
+    if (line.size() <= kShownLineBytes) return Shown(line);
+    std::size_t cut = kShownLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    return Shown(line.substr(0, cut)) + "... (" + std::to_string(line.size() - cut) +
+           " more bytes)";
+}
+
+// A line of the diff: compared by its bytes, shown cut.
+struct DiffLine {
+    std::string_view raw;
+    std::string shown;
+    bool operator==(const DiffLine& other) const { return raw == other.raw; }
+    friend std::ostream& operator<<(std::ostream& out, const DiffLine& line) {
+        return out << line.shown;
+    }
+};
+
+// The lines of a file for the diff, cut as CutLines cuts them; they refer
+// to bytes, which must outlive them. Nothing when there are more than
+// kDiffLines.
+std::optional<std::vector<DiffLine>> DiffLines(const std::string& bytes) {
+    std::vector<DiffLine> lines;
+    bool all = true;
+    CutLines(bytes, [&](std::string_view raw) {
+        all = lines.size() < kDiffLines;
+        if (all) lines.push_back({raw, ShownCut(raw)});
+        return all;
+    });
+    if (!all) return std::nullopt;
     return lines;
 }
 
@@ -123,7 +151,7 @@ std::vector<std::string> ShownLines(const std::string& bytes) {
 // disk now, and names the files that would be created.
 void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
     for (const auto& file : planned) {
-        const Found current = Look(file.path);
+        const Linkplan::FoundFile current = Look(file.path);
         if (current.bytes == file.content) continue;
         if (!current.exists) {
             std::cout << "would create " << Shown(file.path) << "\n";
@@ -133,14 +161,19 @@ void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
         } else {
             std::cout << "would change " << Shown(file.path) << "\n";
         }
-        const auto a = ShownLines(current.bytes.value_or(""));
-        const auto b = ShownLines(file.content);
+        const std::string none;
+        const auto a = DiffLines(current.bytes ? *current.bytes : none);
+        const auto b = DiffLines(file.content);
+        if (!a || !b) {
+            std::cout << "(more than " << kDiffLines << " lines: no diff shown)\n";
+            continue;
+        }
         std::cout << "--- current\n+++ new\n";
-        if (a == b) {
+        if (*a == *b) {
             std::cout << "(same lines; the line ends differ)\n";
             continue;
         }
-        dtl::Diff<std::string, std::vector<std::string>> diff(a, b);
+        dtl::Diff<DiffLine, std::vector<DiffLine>> diff(*a, *b);
         diff.onHuge();
         diff.compose();
         diff.composeUnifiedHunks();
@@ -148,12 +181,12 @@ void PrintPreview(const std::vector<Linkplan::PlannedFile>& planned) {
     }
 }
 
-// Names on stderr the pieces of the parameters that do nothing and the lines
-// of the script as read that the write would drop; returns whether there are
-// any.
+// Adds to text, for stderr, the pieces of the parameters that do nothing and
+// the lines of the script as read that the write would drop; returns whether
+// there are any.
 bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options,
-                  const std::vector<Linkplan::IgnoredPiece>& ignored) {
-    std::string text;
+                  const std::vector<Linkplan::IgnoredPiece>& ignored, std::string& text) {
+    const std::size_t before = text.size();
     for (const auto& p : ignored) {
         text += "netcfg: parameter " + std::to_string(p.parameter) + ", piece \"" + Shown(p.piece) +
                 "\": does nothing: " + p.reason + "\n";
@@ -162,49 +195,78 @@ bool ReportUnused(const Linkplan::NetCfg& cfg, const Options& options,
     if (!dropped.empty()) {
         const std::string script =
             Shown(Linkplan::NodeFilePath(cfg, options.node, cfg.strNet7CfgFile));
-        for (const auto& line : dropped) {
-            text += "netcfg: " + script + ":" + std::to_string(line.number) +
-                    ": will be dropped: " + Shown(line.text) + "\n";
+        for (std::size_t i = 0; i < dropped.size() && i < kShownDropped; ++i) {
+            text += "netcfg: " + script + ":" + std::to_string(dropped[i].number) +
+                    ": will be dropped: " + ShownCut(dropped[i].text) + "\n";
+        }
+        if (dropped.size() > kShownDropped) {
+            text += "netcfg: " + script + ": and " +
+                    std::to_string(dropped.size() - kShownDropped) +
+                    " more lines will be dropped\n";
         }
         text +=
             "netcfg: the write regenerates netload.cfg from the model; lines of your own belong "
             "in netuser0.cfg or netuser.cfg, which netcfg never touches\n";
     }
-    Tell(text);
-    return !text.empty();
+    return text.size() != before;
 }
 
-// Names on stderr the default gateways that the parameters move or drop;
-// returns whether there are any.
-bool ReportGateways(const Gateways& before, const Linkplan::NetCfg& cfg) {
-    std::string text;
+// Adds to text, for stderr, the default gateways that the parameters move or
+// drop; returns whether there are any.
+bool ReportGateways(const Gateways& before, const Linkplan::NetCfg& cfg, std::string& text) {
+    const std::size_t size = text.size();
     for (const auto& line : MovedOrDropped(before, cfg)) text += "netcfg: " + line + "\n";
-    Tell(text);
-    return !text.empty();
+    return text.size() != size;
 }
+
+// Text for stderr kept while the node's lock is held, so that a stalled
+// stderr never keeps the lock; written when it goes out of scope, after the
+// lock (declared after it) has been released, also when an error ends the
+// run.
+class Deferred {
+  public:
+    Deferred() = default;
+    Deferred(const Deferred&) = delete;
+    Deferred& operator=(const Deferred&) = delete;
+    ~Deferred() { Flush(); }
+    void Add(const std::string& text) { text_ += text; }
+    void Flush() {
+        Tell(text_);
+        text_.clear();
+    }
+
+  private:
+    std::string text_;
+};
 
 int Run(const Options& options) {
     Linkplan::NetCfg cfg;
     if (options.dir) cfg.INtimeCfgPath(*options.dir);
     std::vector<std::string> debug;
     cfg.DebugOutput([&](std::string_view line) { debug.emplace_back(line); });
+    Deferred told;
     auto flushDebug = [&] {
         std::string text;
         for (const auto& line : debug) text += "netcfg: " + Shown(line) + "\n";
-        Tell(text);
+        told.Add(text);
         debug.clear();
     };
 
     // A writer holds the node from its read to the end of its write, so that
-    // writers at the same time never lose each other's changes.
+    // writers at the same time never lose each other's changes; it is
+    // released before anything is printed.
     std::optional<Linkplan::NodeLock> lock;
+    auto unlock = [&] {
+        lock.reset();
+        told.Flush();
+    };
     if (!options.params.empty() && !options.dryRun) {
         lock.emplace(cfg, options.node, Linkplan::kDefaultLockWait,
                      [](std::string_view line) { Tell("netcfg: " + Shown(line) + "\n"); });
         flushDebug();  // stale temporaries that could not be removed
         if (lock->CreatedDirectory()) {
-            Tell("netcfg: created the etc directory " +
-                 Shown(Linkplan::NodeFilePath(cfg, options.node, "")) + "\n");
+            told.Add("netcfg: created the etc directory " +
+                     Shown(Linkplan::NodeFilePath(cfg, options.node, "")) + "\n");
         }
     }
 
@@ -215,12 +277,13 @@ int Run(const Options& options) {
             return kFileFailed;
         }
         debug.clear();
-        Tell("netcfg: " + Shown(script) +
-             " does not exist: a new node, starting from no interfaces\n");
+        told.Add("netcfg: " + Shown(script) +
+                 " does not exist: a new node, starting from no interfaces\n");
         cfg.liaEth.emplace();
     }
     flushDebug();  // e.g. a host name file that could not be read
     if (options.params.empty()) {
+        told.Flush();
         PrintModel(cfg, options.node);
         return kOk;
     }
@@ -229,12 +292,15 @@ int Run(const Options& options) {
     const auto ignored = Linkplan::IgnoredPieces(cfg, options.params);
     cfg.fnCheck_Parameter(options.params);
     const auto planned = Linkplan::PreviewWrite(cfg, options.node);
-    const bool unused = ReportUnused(cfg, options, ignored);
-    if ((ReportGateways(gateways, cfg) || unused) && options.strict) {
-        Tell("netcfg: --strict: nothing written\n");
+    std::string unused;
+    const bool ignoredOrDropped = ReportUnused(cfg, options, ignored, unused);
+    if ((ReportGateways(gateways, cfg, unused) || ignoredOrDropped) && options.strict) {
+        told.Add(unused + "netcfg: --strict: nothing written\n");
         return kRefused;
     }
+    told.Add(unused);
     if (options.dryRun) {
+        told.Flush();
         if (options.script) {
             std::string text;
             for (const auto& line : ShownLines(planned.back().content)) text += line + "\n";
@@ -257,7 +323,8 @@ int Run(const Options& options) {
             complete = false;
         }
     }
-    Tell(text);
+    told.Add(text);
+    unlock();
     std::size_t dhcp = 0;
     for (const auto& eth : *cfg.liaEth) dhcp += eth->blDHCP ? 1 : 0;
     complete = complete && planned.size() == dhcp + (remnant ? 3 : 2);

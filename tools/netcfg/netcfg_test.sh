@@ -178,8 +178,49 @@ fresh
 rm "$work/cfg/NodeA/etc/sysctl.cfg"
 mkdir "$work/cfg/NodeA/etc/sysctl.cfg"
 run "dry run, unreadable file" 0 --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
-has "$out" "would replace $work/cfg/NodeA/etc/sysctl.cfg, which cannot be read (not a regular file)" \
+has "$out" "would replace $work/cfg/NodeA/etc/sysctl.cfg, which cannot be read (not a regular file (a directory))" \
   "dry run, unreadable file"
+
+# A node file that is a symbolic link is not read through, so nothing of a
+# file outside the node reaches the output; the write replaces the link
+# itself.
+for file in netload.cfg sysctl0.cfg sysctl.cfg; do
+  fresh
+  printf 'root:secret-hash\r\n' >"$work/outside"
+  rm "$work/cfg/NodeA/etc/$file"
+  ln -s "$work/outside" "$work/cfg/NodeA/etc/$file"
+  want=0
+  [ "$file" = netload.cfg ] && want=1
+  run "link $file (print)" "$want" --dir "$work/cfg/" NodeA
+  run "link $file (dry run)" "$want" --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
+  grep -q secret-hash "$work/out" "$work/err" && fail "link $file: the linked file was shown"
+  [ "$file" = sysctl0.cfg ] || has "$out$err" "$file" "link $file"
+  [ "$file" = sysctl.cfg ] && has "$out" "which cannot be read (not a regular file (a symbolic link))" "link $file"
+  [ "$file" = sysctl.cfg ] || has "$err" "$file: not a regular file (a symbolic link): not read" "link $file"
+  [ "$(cat "$work/outside")" = $'root:secret-hash\r' ] || fail "link $file: the linked file changed"
+done
+
+# A FIFO swapped in for a node file while netcfg writes and checks what it
+# wrote never makes it hang (timeout is only a guard against a hang).
+fresh
+python3 -c '
+import os, sys
+path, temp = sys.argv[1], sys.argv[1] + ".swap"
+while True:
+    for make in (os.mkfifo, lambda t: open(t, "w").close()):
+        try:
+            make(temp)
+            os.replace(temp, path)
+        except OSError:
+            pass
+' "$work/cfg/NodeA/etc/sysctl.cfg" &
+swapper=$!
+for try in $(seq 1 300); do
+  timeout 10 "$netcfg" --dir "$work/cfg/" NodeA "driver:ie1g0" >/dev/null 2>&1
+  [ $? -eq 124 ] && { fail "fifo swapped in: netcfg hung (try $try)"; break; }
+done
+kill "$swapper"
+wait "$swapper" 2>/dev/null
 
 # Control characters from the node files reach the terminal escaped.
 fresh
@@ -189,6 +230,41 @@ has "$out" "interface 4: 'e\\x1B[31mvil'" "escape print"
 run "escape dropped line" 0 --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
 has "$err" 'will be dropped: # \x1B]0;title\x07' "escape dropped line"
 grep -q $'\033' "$work/out" "$work/err" && fail "escape: a raw ESC was printed"
+
+# Memory stays within a small multiple of the node file's size, under an
+# address-space limit: names listed many times (each address line of a name
+# goes to every interface of it) are refused for what they are, and a file
+# of one 256 MB line of NULs is read, its dropped line shown cut.
+# A sanitizer's shadow memory does not fit under such a limit.
+limit() { if ldd "$netcfg" 2>/dev/null | grep -q 'libasan'; then "${@:2}"; else (ulimit -v "$1" && exec "${@:2}"); fi; }
+fresh
+{ printf 'istack.rta -i'; for i in $(seq 1 10000); do printf ' e'; done; printf '\r\n'
+  for i in $(seq 1 4000); do printf 'ifconfig.rta e inet 10.0.0.1 netmask 255.0.0.0 add\r\n'; done
+} >"$work/cfg/NodeA/etc/netload.cfg"
+limit 400000 "$netcfg" --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0" >"$work/out" 2>"$work/err"
+got=$?
+err="$(cat "$work/err")"
+[ "$got" -eq 2 ] || fail "names listed many times: exit $got: $err"
+has "$err" "netload.cfg:2: the script gives more than " "names listed many times"
+has "$err" "too many for its 228015 bytes" "names listed many times"
+fresh
+rm "$work/cfg/NodeA/etc/netload.cfg"
+truncate -s 256M "$work/cfg/NodeA/etc/netload.cfg"
+limit 1000000 "$netcfg" --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0" >"$work/out" 2>"$work/err"
+got=$?
+[ "$got" -eq 0 ] || fail "a line of NULs: exit $got: $(head -c 300 "$work/err")"
+[ "$(wc -c <"$work/err")" -lt 2000 ] || fail "a line of NULs: $(wc -c <"$work/err") bytes on stderr"
+has "$(cat "$work/err")" "netload.cfg:1: will be dropped: \x00\x00" "a line of NULs"
+has "$(cat "$work/err")" "\x00... (268435256 more bytes)" "a line of NULs"
+[ "$(wc -c <"$work/out")" -lt 4000 ] || fail "a line of NULs: $(wc -c <"$work/out") bytes of diff"
+rm "$work/cfg/NodeA/etc/netload.cfg"
+
+# The dropped-line report names the first lines and counts the others.
+fresh
+for i in $(seq 1 50); do printf '# note %d\r\n' "$i"; done >>"$work/cfg/NodeA/etc/netload.cfg"
+run "many dropped lines" 0 --dir "$work/cfg/" --dry-run NodeA "driver:ie1g0"
+[ "$(grep -c ': will be dropped: ' <<<"$err")" -eq 20 ] || fail "many dropped lines: $err"
+has "$err" "netload.cfg: and 30 more lines will be dropped" "many dropped lines"
 
 # Writers at the same time: each holds the node's lock from its read to the
 # end of its write, so no change is lost.
@@ -212,9 +288,27 @@ flock "$work/cfg/NodeA/etc/.linkplan.lock" sleep 1 &
 holder=$!
 sleep 0.2
 run "lock held" 0 --dir "$work/cfg/" NodeA "driver:ie1g0;dhcp:0"
-has "$err" "netcfg: $work/cfg/NodeA/etc/.linkplan.lock: another writer holds the node's lock; waiting up to 10 s" \
+has "$err" "netcfg: $work/cfg/NodeA/etc/.linkplan.lock: another writer (process $holder, user $(id -un)) holds the node's lock; waiting up to 10 s" \
   "lock held"
 wait "$holder"
+
+# The lock is released before the listing is printed: a writer whose stdout
+# stalls (a pager) does not keep the node from the next writer.
+fresh
+{ printf 'istack.rta -i eth0\r\n'
+  for i in $(seq 1 2500); do printf 'ifconfig.rta eth0 inet 10.0.%d.%d netmask 255.0.0.0 add\r\n' $((i / 250)) $((i % 250)); done
+} >"$work/cfg/NodeA/etc/netload.cfg"
+mkfifo "$work/gate"
+("$netcfg" --dir "$work/cfg/" NodeA "driver:stalled" | { read -r _ <"$work/gate"; cat >/dev/null; }) &
+stalled=$!
+for _ in $(seq 1 200); do
+  grep -q "stalled" "$work/cfg/NodeA/etc/netload.cfg" && break
+  sleep 0.05
+done
+run "stalled listing" 0 --dir "$work/cfg/" NodeA "driver:next"
+grep -q "another writer" <<<"$err" && fail "stalled listing: the next writer waited: $err"
+echo >"$work/gate"
+wait "$stalled"
 
 fresh
 before="$(snapshot)"

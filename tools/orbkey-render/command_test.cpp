@@ -110,7 +110,7 @@ TEST(RunCommand, ControlCharactersOfArgumentsAreShownEscaped) {
         const Result r = Render(args);
         EXPECT_NE(r.status, 0);
         EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("\x9b"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x9b'), std::string::npos) << r.err;
         EXPECT_TRUE(r.err.find("\\x1B[") != std::string::npos ||
                     r.err.find("\\x9B2J") != std::string::npos)
             << r.err;

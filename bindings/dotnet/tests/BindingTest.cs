@@ -126,7 +126,7 @@ static partial class BindingTest
                 Check(first.CreatedDirectory && held.Contains("Locked") && held.EndsWith(".linkplan.lock"),
                       "first lock: " + held);
                 e = Raises(() => new NodeLock(cfg, "Locked", TimeSpan.FromMilliseconds(20)).Dispose());
-                Check(e != null && e.Status == Status.Busy && e.Message.StartsWith(held + ": another writer held"),
+                Check(e != null && e.Status == Status.Busy && e.Message.StartsWith(held + ": this process already holds the lock of node \"Locked\""),
                       "busy: " + (e == null ? "" : e.Message));
             }
             using (var next = new NodeLock(cfg, "Locked", TimeSpan.Zero))
@@ -137,7 +137,7 @@ static partial class BindingTest
             var holder = new NodeLock(cfg, "Locked", TimeSpan.Zero);
             var told = new List<string>();
             using (new NodeLock(cfg, "Locked", NodeLock.DefaultWait, line => { told.Add(line); holder.Dispose(); }))
-                Check(told.Count == 1 && told[0] == held + ": another writer holds the node's lock; waiting up to 10 s",
+                Check(told.Count == 1 && told[0] == held + ": this process already holds the lock of node \"Locked\" (in this thread); waiting up to 10 s",
                       "told once: " + string.Join(" | ", told));
             holder.Dispose();
 

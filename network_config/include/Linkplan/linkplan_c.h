@@ -84,7 +84,7 @@ typedef enum linkplan_status {
     /** Done. */
     LINKPLAN_OK = 0,
     /** A file could not be read or written (the C++ operation returned
-     *  false); the message names it, the debug output says why. For a
+     *  false); the message names it and says why. For a
      *  node's lock: its directory or lock file could not be made or opened;
      *  the message names the lock file and says why. */
     LINKPLAN_FILE_FAILED = 1,
@@ -150,7 +150,17 @@ LINKPLAN_C_API const char* LINKPLAN_CALL linkplan_thread_error(void);
 
 /** Makes a model in \p out: configuration directory from the environment
  *  variable INTIMECFG, else "C:\ProgramData\TenAsys\INtime\"; no interface
- *  list; debug output to the platform's channel. */
+ *  list; debug output to the platform's channel.
+ *
+ *  \code
+ *  linkplan_netcfg* cfg = NULL;
+ *  if (linkplan_netcfg_create(&cfg) != LINKPLAN_OK) return 1;  // out of memory
+ *  linkplan_netcfg_set_directory(cfg, "C:\\nodes\\");
+ *  // ... read, change, write ...
+ *  linkplan_netcfg_free(cfg);
+ *  \endcode
+ *
+ *  The whole cycle as a program: examples/c/linkplan_c_example.c. */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_create(linkplan_netcfg** out);
 /** Releases \p cfg; the records taken from it stay valid. */
 LINKPLAN_C_API void LINKPLAN_CALL linkplan_netcfg_free(linkplan_netcfg* cfg);
@@ -175,7 +185,12 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_set_debug_output(li
 /** Reads the node's netload.cfg into a new interface list, then the first
  *  interface's host and domain name from sysctl0.cfg.
  *  `LINKPLAN_FILE_FAILED` when the script cannot be read (model unchanged);
- *  `LINKPLAN_REJECTED` for a malformed line (what came before stays). */
+ *  `LINKPLAN_REJECTED` for a malformed line (what came before stays).
+ *
+ *  \code
+ *  if (linkplan_netcfg_read(cfg, "NodeA") != LINKPLAN_OK)
+ *      fprintf(stderr, "%s\n", linkplan_netcfg_error(cfg));  // file:line: what
+ *  \endcode */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_read(linkplan_netcfg* cfg,
                                                                   const char* node);
 /** Reads the host and domain name of \p eth (NULL allowed: then a name in
@@ -188,7 +203,12 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_read_sysctl0(linkpl
  *  ("driver:eth0;ipv4:...;netmask:...;dhcp:1;defaultroutev4:..." or
  *  "remove:eth0"), making the interface list if there is none. A NULL
  *  \p params is the absent array, which the library rejects.
- *  `LINKPLAN_REJECTED` for a bad piece; what earlier pieces did stays. */
+ *  `LINKPLAN_REJECTED` for a bad piece; what earlier pieces did stays.
+ *
+ *  \code
+ *  const char* params[] = {"driver:ie1g1;ipv4:192.0.2.20;netmask:255.255.255.0", "remove:ie1g2"};
+ *  linkplan_status status = linkplan_netcfg_check_parameters(cfg, params, 2);
+ *  \endcode */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL
 linkplan_netcfg_check_parameters(linkplan_netcfg* cfg, const char* const* params, size_t count);
 /** Writes the node's DHCP client files, sysctl0.cfg, sysctl.cfg and
@@ -196,7 +216,13 @@ linkplan_netcfg_check_parameters(linkplan_netcfg* cfg, const char* const* params
  *  1 when the list holds an interface, else 0, also on
  *  `LINKPLAN_FILE_FAILED` (netload.cfg not written; other files as far as
  *  possible). `LINKPLAN_REJECTED`, before any file is touched, when there
- *  is no interface list or a value holds CR, LF or NUL. */
+ *  is no interface list or a value holds CR, LF or NUL.
+ *
+ *  \code
+ *  int remnant = 0;
+ *  if (linkplan_netcfg_write(cfg, "NodeA", &remnant) == LINKPLAN_OK && !remnant)
+ *      puts("NodeA has no interface left");
+ *  \endcode */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_write(linkplan_netcfg* cfg,
                                                                    const char* node, int* remnant);
 /** Where the library reads and writes \p file (such as "netload.cfg") of
@@ -224,7 +250,16 @@ LINKPLAN_C_API linkplan_status LINKPLAN_CALL linkplan_netcfg_node_file_path(link
  *  NULL) once with \p context. `LINKPLAN_BUSY` when the wait ran out,
  *  `LINKPLAN_FILE_FAILED` when the directory or the lock file cannot be
  *  made; the message is the library's, naming the lock file. The lock
- *  does not depend on \p cfg once taken. */
+ *  does not depend on \p cfg once taken.
+ *
+ *  \code
+ *  linkplan_node_lock* lock = NULL;
+ *  if (linkplan_node_lock_create(cfg, "NodeA", LINKPLAN_DEFAULT_LOCK_WAIT_MS, NULL, NULL, &lock) ==
+ *      LINKPLAN_OK) {
+ *      // read, change and write NodeA
+ *      linkplan_node_lock_free(lock);
+ *  }
+ *  \endcode */
 LINKPLAN_C_API linkplan_status LINKPLAN_CALL
 linkplan_node_lock_create(linkplan_netcfg* cfg, const char* node, unsigned int wait_ms,
                           linkplan_wait_fn on_wait, void* context, linkplan_node_lock** out);

@@ -185,8 +185,12 @@ class LINKPLAN_EXPORT NetCfg {
     /// kept alone keeps its block.
     /// Returns false, with one debug line and the model unchanged, when the
     /// file cannot be read. Raises `Error` for a recognised line that lacks a
-    /// piece or has a bad prefix length; the lines and interfaces collected
-    /// before it stay in the model.
+    /// piece or has a bad prefix length, and for a script that gives more
+    /// interfaces and address records than its size allows (one for every 16
+    /// bytes, and 256 more: each address line of a name goes to every
+    /// interface of that name, so names listed many times would make the
+    /// model of a small file grow without bound); the lines and interfaces
+    /// collected before it stay in the model.
     ///
     /// ```
     /// if (!cfg.fnRead_Net7Cfg("NodeA")) return;  // the reason went to DebugOutput
@@ -239,12 +243,20 @@ class LINKPLAN_EXPORT NetCfg {
     /// interface: examples/c/linkplan_c_example.c.
     bool fnWrite_Net7Cfg(std::string_view strNode, bool& blRemnant);
 
+    /// The description of the last file failure that the last call of
+    /// `fnRead_Net7Cfg`, `fnRead_sysctl0` or `fnWrite_Net7Cfg` caught: the
+    /// line it sent to the debug output, which names the file and gives the
+    /// system's reason. Empty when that call caught none.
+    const std::string& LastFileFailure() const { return strLastFailure; }
+
     /// Releases nothing beyond memory; kept for hosts that call it.
     void Dispose() {}
 
   private:
     friend struct detail::ModelAccess;
     DebugSink debugSink;
+    // The last line the last read or write sent to the debug output.
+    std::string strLastFailure;
     // The composed path of a sysctl0.cfg that the last read found but could
     // not read; the write leaves that file alone. Empty otherwise.
     std::string strSysctl0Unread;

@@ -23,9 +23,15 @@ inline constexpr std::chrono::milliseconds kDefaultLockWait{10000};
 /// their write (`NetCfg::fnWrite_Net7Cfg`) never lose each other's changes.
 ///
 /// The lock is the file ".linkplan.lock" in the node's etc directory (never a
-/// node file; it stays there): `flock` on Linux, the file held open without
-/// sharing on Windows. It is advisory: it keeps out only writers that take it
-/// too.
+/// node file; it stays there): `flock` on Linux, a byte-range lock on
+/// Windows. It is advisory: it keeps out only writers that take it too. It
+/// is for the node's writers alone: the file is opened for writing (one that
+/// cannot be is refused) and, on Linux, readable and writable only by the
+/// classes that may write the etc directory, so that no one else can open it
+/// to hold the lock; on Windows another process that merely opens it does
+/// not block it. A lock that is busy says what holds it where the system
+/// tells: another process (its id and user), another thread of this process,
+/// or this very thread, whose second lock of the node waits for itself.
 ///
 /// ```
 /// {
@@ -41,10 +47,13 @@ class LINKPLAN_EXPORT NodeLock {
     /// paths as the operations of `cfg`). A missing etc directory is created
     /// first, with every missing directory above it, as a write would. While
     /// another holder has the lock, waits up to \p wait for it, and tells
-    /// \p onWait once, with a line naming the lock file, that it is waiting.
+    /// \p onWait once, with a line naming the lock file and what holds it,
+    /// that it is waiting.
     /// Once it holds the lock, removes the temporary files that writes
-    /// killed before their rename left in the etc directory (a removal that
-    /// fails goes to `cfg`'s debug output). Raises `NodeLockError` when the
+    /// killed before their rename left in the etc directory, and only those:
+    /// a write under way (also one that does not lock the node) holds its
+    /// temporary locked until after its rename, and that one is left alone
+    /// (a removal that fails goes to `cfg`'s debug output). Raises `NodeLockError` when the
     /// wait ends without the lock, or the directory or the lock file cannot
     /// be made.
     NodeLock(const NetCfg& cfg, std::string_view strNode,

@@ -4,6 +4,7 @@
 /// What a write would do, without doing it: the planned files, the dropped
 /// lines, the parameter pieces that do nothing, and where a node's files lie.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,23 @@ struct PlannedFile {
 ///     std::cout << file.path << ": " << file.content.size() << " bytes\n";
 /// ```
 LINKPLAN_EXPORT std::vector<PlannedFile> PreviewWrite(const NetCfg& cfg, std::string_view strNode);
+
+/// A file as the library finds it when it reads a node's file.
+struct FoundFile {
+    /// Whether there is anything of that name (a file, a link, a FIFO...).
+    bool exists = false;
+    /// Its bytes; absent when it cannot be read.
+    std::optional<std::string> bytes;
+    /// Why it cannot be read, for a person; empty when it was read.
+    std::string why;
+};
+
+/// Reads the file at \p path (a path as `PlannedFile::path` gives it) as the
+/// library reads a node's file: only a regular file is read, never through a
+/// symbolic link, and the file is opened without waiting (a FIFO swapped in
+/// never blocks) before what was opened is looked at. Raises `Error` only
+/// when memory runs out.
+LINKPLAN_EXPORT FoundFile ReadFoundFile(const std::string& path);
 
 /// A line of the script as last read that a write would drop.
 struct DroppedLine {

@@ -45,6 +45,15 @@ typedef struct orbkey_rect {
  * `ORBKEY_INVALID_ARGUMENT` for a NULL \p count, NULL \p rects with a
  * \p capacity, and a width or height that is not positive: a control of
  * width or height 0 keeps the region it has.
+ *
+ * \code
+ * size_t count = 0;
+ * orbkey_region(50, 50, NULL, 0, &count);                 // how many
+ * orbkey_rect* rects = malloc(count * sizeof *rects);
+ * if (rects != NULL && orbkey_region(50, 50, rects, count, &count) == ORBKEY_OK)
+ *     set_window_shape(rects, count);                     // the toolkit's own call
+ * free(rects);
+ * \endcode
  */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_region(int width, int height, orbkey_rect* rects,
                                                      size_t capacity, size_t* count);
@@ -112,6 +121,20 @@ typedef struct orbkey_input {
  *
  * `ORBKEY_INVALID_ARGUMENT` for NULL pointers, a size that is not positive,
  * an unknown kind or mouse button.
+ *
+ * \code
+ * orbkey_input press = {0};
+ * press.kind = ORBKEY_INPUT_MOUSE_DOWN;
+ * press.button = ORBKEY_MOUSE_LEFT;
+ * int done = 0;
+ * if (orbkey_handle_input(&button, &press, &done) == ORBKEY_OK) {
+ *     if (done & ORBKEY_HANDLED_REPAINT) invalidate();    // button.mouse_state is now 2
+ *     if (done & ORBKEY_HANDLED_HAND_ON) base_mouse_down();
+ * }
+ * \endcode
+ *
+ * The Windows Forms control that drives a button this way:
+ * bindings/dotnet/Quillon/OrbKey.cs.
  */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_handle_input(orbkey_properties* properties,
                                                            const orbkey_input* input, int* result);

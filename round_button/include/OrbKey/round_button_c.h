@@ -223,6 +223,16 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_properties_init(orbkey_properties*
  * other than 0, 1 or 2 or a \c key_state other than 0 or 1;
  * `ORBKEY_OUT_OF_MEMORY`, or `ORBKEY_INTERNAL` when the drawing backend
  * cannot make a surface of that size.
+ *
+ * \code
+ * orbkey_properties button;
+ * orbkey_properties_init(&button);          // a new button: 50 x 50, icon 0
+ * button.icon_number = 3;                   // "Save"
+ * button.mouse_state = 1;                   // as the pointer over it shows it
+ * uint32_t pixels[50 * 50];
+ * if (orbkey_paint(&button, pixels, 50 * 4, sizeof pixels) != ORBKEY_OK)
+ *     fprintf(stderr, "%s\n", orbkey_thread_error());
+ * \endcode
  */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint(const orbkey_properties* properties,
                                                     void* pixels, size_t stride, size_t size);

@@ -92,6 +92,16 @@ extern "C" {
  * (examples/orbkey/resource_dialog.c). Gives ORBKEY_OK, or
  * ORBKEY_WINDOW_SYSTEM_FAILED when the system refuses (orbkey_thread_error
  * says why).
+ *
+ * \code
+ * if (orbkey_register_window_class() != ORBKEY_OK) return 1;
+ * DialogBoxW(instance, MAKEINTRESOURCEW(IDD_NODE), NULL, dialog_proc);  // "OrbKey" controls in it
+ * // or one made by hand, which tells its parent BN_CLICKED with id 3:
+ * HWND save = CreateWindowExW(0, ORBKEY_WINDOW_CLASS, L"&Save", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+ *                             10, 10, 50, 50, parent, (HMENU)3, instance, NULL);
+ * \endcode
+ *
+ * Whole programs: examples/orbkey/resource_dialog.c and examples/orbkey/window_class.c.
  */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_register_window_class(void);
 

@@ -56,6 +56,21 @@ typedef void(ORBKEY_CALL* orbkey_focus_fn)(orbkey_x11_button* button, int id, in
  * coordinates from -32768 to 32767. ORBKEY_WINDOW_SYSTEM_FAILED when the display
  * cannot be opened or has no window \p parent (orbkey_thread_error says
  * which).
+ *
+ * \code
+ * orbkey_x11_button* save = NULL;
+ * if (orbkey_x11_button_create(NULL, host_window, 10, 10, 50, 50, 1, &save) != ORBKEY_OK) {
+ *     fprintf(stderr, "%s\n", orbkey_thread_error());
+ *     return 1;
+ * }
+ * orbkey_x11_button_on_click(save, on_click, &state);
+ * // in the host's poll() loop, when orbkey_x11_button_file_descriptor(save) is readable:
+ * orbkey_x11_button_do_events(save);
+ * // ...
+ * orbkey_x11_button_free(save);
+ * \endcode
+ *
+ * A whole program: examples/orbkey/x11_window.c.
  */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_create(const char* display,
                                                                 unsigned long parent, int x, int y,

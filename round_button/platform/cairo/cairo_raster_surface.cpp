@@ -1,12 +1,15 @@
 // The Cairo backend's off-screen surface and PNG writer.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 #include "Quillon/Platform/image.h"
 #include "Quillon/Platform/raster_surface.h"
 #include "cairo/cairo_graphics.h"
+#include "core/masked_rows.h"
+#include "core/surface_on.h"
 
 namespace Quillon::Platform {
 namespace {
@@ -28,12 +31,40 @@ std::uint32_t Unpremultiply(std::uint32_t pixel) {
            channel(pixel & 0xFF);
 }
 
+// Converts the pixels of a premultiplied run in place.
+void UnpremultiplyInPlace(unsigned char* run, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, run + i * 4, 4);
+        if (pixel < 0xFF000000u) {
+            pixel = Unpremultiply(pixel);
+            std::memcpy(run + i * 4, &pixel, 4);
+        }
+    }
+}
+
+// count pixels from in to out, not premultiplied. Most pixels are opaque,
+// and those are the same premultiplied: they are copied as they are, blocks
+// of them checked at once, and only the others converted after.
+void UnpremultiplyRun(const unsigned char* in, unsigned char* out, std::size_t count) {
+    constexpr std::size_t kBlock = 8;
+    std::memcpy(out, in, count * 4);
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        std::uint32_t block[kBlock];
+        std::memcpy(block, in + i * 4, sizeof block);
+        std::uint32_t all = block[0];
+        for (std::size_t k = 1; k < kBlock; ++k) all &= block[k];
+        if (all < 0xFF000000u) UnpremultiplyInPlace(out + i * 4, kBlock);
+    }
+    UnpremultiplyInPlace(out + i * 4, count - i);
+}
+
 class CairoRasterSurface final : public RasterSurface {
   public:
-    CairoRasterSurface(std::int32_t width, std::int32_t height)
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-          cr_(cairo_create(surface_)),
-          graphics_(cr_) {
+    // Takes surface over, a new image surface.
+    explicit CairoRasterSurface(cairo_surface_t* surface)
+        : surface_(surface), cr_(cairo_create(surface_)), graphics_(cr_) {
         if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
             cairo_destroy(cr_);
             cairo_surface_destroy(surface_);
@@ -62,18 +93,10 @@ class CairoRasterSurface final : public RasterSurface {
     }
 
     ArgbImage Snapshot() override {
-        cairo_surface_flush(surface_);
         ArgbImage image(Width(), Height());
-        const unsigned char* data = cairo_image_surface_get_data(surface_);
-        const int stride = cairo_image_surface_get_stride(surface_);
-        for (std::int32_t y = 0; y < image.Height; ++y) {
-            const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-            for (std::int32_t x = 0; x < image.Width; ++x) {
-                std::uint32_t pixel;
-                std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-                image.Pixel(x, y) = Unpremultiply(pixel);
-            }
-        }
+        const Rectangle all{0, 0, image.Width, image.Height};
+        CopyMaskedRows(*this, {&all, 1}, image.Pixels.data(),
+                       static_cast<std::size_t>(image.Width) * 4);
         return image;
     }
 
@@ -89,8 +112,28 @@ class CairoRasterSurface final : public RasterSurface {
 
 RasterSurface::~RasterSurface() = default;
 
+void CopyMaskedRows(RasterSurface& surface, std::span<const Rectangle> keep, void* rows,
+                    std::size_t stride) {
+    auto* native = static_cast<cairo_surface_t*>(surface.NativeSurface());
+    cairo_surface_flush(native);
+    const unsigned char* data = cairo_image_surface_get_data(native);
+    const std::ptrdiff_t from = cairo_image_surface_get_stride(native);
+    WalkMaskedRows(keep, {surface.Width(), surface.Height()}, rows, stride,
+                   [&](std::int32_t y, std::int32_t x, std::int32_t count, unsigned char* out) {
+                       UnpremultiplyRun(data + y * from + static_cast<std::ptrdiff_t>(x) * 4, out,
+                                        static_cast<std::size_t>(count));
+                   });
+}
+
 std::unique_ptr<RasterSurface> RasterSurface::Create(std::int32_t width, std::int32_t height) {
-    return std::make_unique<CairoRasterSurface>(width, height);
+    return std::make_unique<CairoRasterSurface>(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
+std::unique_ptr<RasterSurface> CreateRasterSurfaceOn(std::uint32_t* memory, std::int32_t width,
+                                                     std::int32_t height) {
+    return std::make_unique<CairoRasterSurface>(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(memory), CAIRO_FORMAT_ARGB32, width, height, width * 4));
 }
 
 bool WritePng(const ArgbImage& image, const std::string& path) {

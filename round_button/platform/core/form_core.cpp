@@ -4,8 +4,7 @@
 
 #include <stdexcept>
 
-#include "Quillon/Platform/graphics.h"
-#include "Quillon/Platform/pen.h"
+#include "core/control_frame.h"
 #include "core/form_driver.h"
 
 namespace Quillon::Platform {
@@ -246,27 +245,17 @@ void FormCore::Paint(FormSlot& slot) {
         slot.frame.reset();
         return;
     }
-    // A new surface each time: every paint starts from the drawing defaults.
-    auto surface = RasterSurface::Create(size.Width, size.Height);
-    ++slot.paints;
-    if (!control.GetStyle(ControlStyles::Opaque)) PaintBackground(*surface, slot);
-    ControlDispatch::Paint(control, PaintEventArgs(surface->Graphics(), control.ClientRectangle()));
-    if (SlotOf(control) == &slot) slot.frame = std::move(surface);
-}
-
-// The control's colour where the window region covers whole pixels, the
-// form's colour on the region's edge, where the control's anti-aliased
-// drawing covers the pixels only in part.
-void FormCore::PaintBackground(RasterSurface& surface, const FormSlot& slot) const {
-    const Control& control = *slot.control;
-    surface.Clear(Color::FromArgb(back_.ToArgb() | 0xFF000000u));
-    Graphics& graphics = surface.Graphics();
-    const SolidBrush brush(control.BackColor());
-    if (!slot.spans) {
-        graphics.FillRectangle(brush, control.ClientRectangle());
-        return;
+    // The last frame's surface again where the paint covers every pixel of
+    // it (a control that is not opaque); out of the slot while the control
+    // paints, which may take the control off the form.
+    std::unique_ptr<RasterSurface> surface = std::move(slot.frame);
+    if (!surface || surface->Width() != size.Width || surface->Height() != size.Height ||
+        control.GetStyle(ControlStyles::Opaque)) {
+        surface = RasterSurface::Create(size.Width, size.Height);
     }
-    for (const Rectangle& r : slot.spans->Interior) graphics.FillRectangle(brush, r);
+    ++slot.paints;
+    PaintControlFrame(control, *surface, slot.spans ? &*slot.spans : nullptr, back_);
+    if (SlotOf(control) == &slot) slot.frame = std::move(surface);
 }
 
 }  // namespace Quillon::Platform

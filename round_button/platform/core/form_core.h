@@ -118,7 +118,6 @@ class FormCore final : public ControlHost {
     void OnEnabledChanged(Control& control);
     void Schedule(FormSlot& slot);
     void Paint(FormSlot& slot);
-    void PaintBackground(RasterSurface& surface, const FormSlot& slot) const;
     void Forget(Control& control);
 
     std::unique_ptr<FormDriver> driver_;

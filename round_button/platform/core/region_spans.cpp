@@ -22,12 +22,15 @@ bool Inside(const EllipseFigure& e, double x, double y) {
     return dx * dx + dy * dy <= 1.0;
 }
 
-// The positions p in [0, limit) whose point (p + offset, line) lies inside the
-// figures by the alternate rule. Each ellipse covers one interval of a line:
-// it is solved for, then its ends are moved until the exact test agrees.
-Runs LineRuns(const std::vector<EllipseFigure>& figures, double line, double offset,
-              std::int32_t limit) {
-    std::vector<std::int32_t> ends;
+// Into runs, the positions p in [0, limit) whose point (p + offset, line)
+// lies inside the figures by the alternate rule. Each ellipse covers one
+// interval of a line: it is solved for, then its ends are moved until the
+// exact test agrees. ends is room to work in; both keep their memory from
+// line to line.
+void LineRuns(const std::vector<EllipseFigure>& figures, double line, double offset,
+              std::int32_t limit, std::vector<std::int32_t>& ends, Runs& runs) {
+    ends.clear();
+    runs.clear();
     for (const EllipseFigure& e : figures) {
         if (!(e.Width > 0) || !(e.Height > 0)) continue;
         const double dy = (line - e.CenterY()) / (e.Height / 2);
@@ -53,7 +56,6 @@ Runs LineRuns(const std::vector<EllipseFigure>& figures, double line, double off
     // The alternate rule over intervals: sorted ends pair up into the runs
     // covered an odd number of times.
     std::sort(ends.begin(), ends.end());
-    Runs runs;
     for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
         if (ends[i] == ends[i + 1]) continue;
         if (!runs.empty() && runs.back().End == ends[i]) {
@@ -62,11 +64,10 @@ Runs LineRuns(const std::vector<EllipseFigure>& figures, double line, double off
             runs.push_back({ends[i], ends[i + 1]});
         }
     }
-    return runs;
 }
 
-Runs Intersect(const Runs& a, const Runs& b) {
-    Runs out;
+void Intersect(const Runs& a, const Runs& b, Runs& out) {
+    out.clear();
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
@@ -79,7 +80,6 @@ Runs Intersect(const Runs& a, const Runs& b) {
             ++j;
         }
     }
-    return out;
 }
 
 // Adds one row of runs, growing the last band when its runs are the same.
@@ -87,14 +87,14 @@ class BandBuilder {
   public:
     explicit BandBuilder(std::vector<Rectangle>& out) : out_(out) {}
 
-    void Row(std::int32_t y, Runs runs) {
+    void Row(std::int32_t y, const Runs& runs) {
         if (!runs.empty() && runs == lastRuns_ && lastY_ + 1 == y) {
             for (std::size_t i = 0; i < runs.size(); ++i) ++out_[bandStart_ + i].Height;
         } else {
             bandStart_ = out_.size();
             for (const Run& run : runs) out_.push_back({run.Begin, y, run.End - run.Begin, 1});
         }
-        lastRuns_ = std::move(runs);
+        lastRuns_ = runs;
         lastY_ = y;
     }
 
@@ -114,17 +114,24 @@ RegionSpans ComputeRegionSpans(const Region& region, Size size) {
     BandBuilder pixels(spans.Pixels);
     BandBuilder interior(spans.Interior);
     // Corner positions run from 0 to the width, one more than the pixels.
-    Runs cornersAbove = LineRuns(figures, 0.0, 0.0, size.Width + 1);
+    std::vector<std::int32_t> ends;
+    Runs cornersAbove;
+    Runs cornersBelow;
+    Runs row;
+    Runs whole;
+    Runs inside;
+    LineRuns(figures, 0.0, 0.0, size.Width + 1, ends, cornersAbove);
     for (std::int32_t y = 0; y < size.Height; ++y) {
-        Runs row = LineRuns(figures, y + 0.5, 0.5, size.Width);
-        Runs cornersBelow = LineRuns(figures, y + 1.0, 0.0, size.Width + 1);
+        LineRuns(figures, y + 0.5, 0.5, size.Width, ends, row);
+        LineRuns(figures, y + 1.0, 0.0, size.Width + 1, ends, cornersBelow);
         // A pixel lies wholly inside when its four corners do.
-        Runs whole = Intersect(cornersAbove, cornersBelow);
+        Intersect(cornersAbove, cornersBelow, whole);
         for (Run& run : whole) --run.End;
         std::erase_if(whole, [](const Run& run) { return run.Begin >= run.End; });
-        interior.Row(y, Intersect(whole, row));
-        pixels.Row(y, std::move(row));
-        cornersAbove = std::move(cornersBelow);
+        Intersect(whole, row, inside);
+        interior.Row(y, inside);
+        pixels.Row(y, row);
+        std::swap(cornersAbove, cornersBelow);
     }
     return spans;
 }

@@ -7,6 +7,8 @@
 
 #include "Quillon/Platform/image.h"
 #include "Quillon/Platform/raster_surface.h"
+#include "core/masked_rows.h"
+#include "core/surface_on.h"
 #include "gdiplus/gdiplus_api.h"
 #include "gdiplus/gdiplus_graphics.h"
 #include "win32/utf16_win32.h"
@@ -16,11 +18,15 @@ namespace {
 
 using namespace Gdip::Api;
 
-Gdip::UniqueBitmap NewBitmap(std::int32_t width, std::int32_t height) {
+// A bitmap of its own memory, or over memory (rows width * 4 bytes apart).
+Gdip::UniqueBitmap NewBitmap(std::int32_t width, std::int32_t height,
+                             std::uint32_t* memory = nullptr) {
     Gdip::EnsureStarted();
     Gdiplus::GpBitmap* bitmap = nullptr;
-    Gdip::Check(GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap),
-                "GdipCreateBitmapFromScan0");
+    Gdip::Check(
+        GdipCreateBitmapFromScan0(width, height, memory != nullptr ? width * 4 : 0,
+                                  PixelFormat32bppARGB, reinterpret_cast<BYTE*>(memory), &bitmap),
+        "GdipCreateBitmapFromScan0");
     return Gdip::UniqueBitmap(bitmap);
 }
 
@@ -32,10 +38,10 @@ Gdip::UniqueGraphics GraphicsOn(Gdiplus::GpBitmap* bitmap) {
 
 class GdiplusRasterSurface final : public RasterSurface {
   public:
-    GdiplusRasterSurface(std::int32_t width, std::int32_t height)
+    GdiplusRasterSurface(std::int32_t width, std::int32_t height, std::uint32_t* memory = nullptr)
         : width_(width),
           height_(height),
-          bitmap_(NewBitmap(width, height)),
+          bitmap_(NewBitmap(width, height, memory)),
           native_(GraphicsOn(bitmap_.get())),
           graphics_(native_.get()) {
         Clear(Color());
@@ -50,20 +56,29 @@ class GdiplusRasterSurface final : public RasterSurface {
     }
 
     ArgbImage Snapshot() override {
-        Gdip::Check(GdipFlush(native_.get(), Gdiplus::FlushIntentionSync), "GdipFlush");
         ArgbImage image(width_, height_);
+        const Rectangle all{0, 0, width_, height_};
+        CopyOut({&all, 1}, image.Pixels.data(), static_cast<std::size_t>(width_) * 4);
+        return image;
+    }
+
+    // CopyMaskedRows: GDI+ gives the pixels not premultiplied already.
+    void CopyOut(std::span<const Rectangle> keep, void* rows, std::size_t stride) {
+        Gdip::Check(GdipFlush(native_.get(), Gdiplus::FlushIntentionSync), "GdipFlush");
         const Gdiplus::GpRect all(0, 0, width_, height_);
         Gdiplus::BitmapData data{};
         Gdip::Check(GdipBitmapLockBits(bitmap_.get(), &all, Gdiplus::ImageLockModeRead,
                                        PixelFormat32bppARGB, &data),
                     "GdipBitmapLockBits");
         const auto* base = static_cast<const unsigned char*>(data.Scan0);
-        for (std::int32_t y = 0; y < height_; ++y) {
-            std::memcpy(&image.Pixel(0, y), base + static_cast<std::ptrdiff_t>(y) * data.Stride,
-                        static_cast<std::size_t>(width_) * 4);
-        }
+        WalkMaskedRows(keep, {width_, height_}, rows, stride,
+                       [&](std::int32_t y, std::int32_t x, std::int32_t count, unsigned char* out) {
+                           std::memcpy(out,
+                                       base + static_cast<std::ptrdiff_t>(y) * data.Stride +
+                                           static_cast<std::ptrdiff_t>(x) * 4,
+                                       static_cast<std::size_t>(count) * 4);
+                       });
         GdipBitmapUnlockBits(bitmap_.get(), &data);
-        return image;
     }
 
     void* NativeSurface() override { return bitmap_.get(); }
@@ -96,8 +111,19 @@ bool PngEncoder(CLSID& clsid) {
 
 RasterSurface::~RasterSurface() = default;
 
+void CopyMaskedRows(RasterSurface& surface, std::span<const Rectangle> keep, void* rows,
+                    std::size_t stride) {
+    // Every surface of this backend is one of these.
+    static_cast<GdiplusRasterSurface&>(surface).CopyOut(keep, rows, stride);
+}
+
 std::unique_ptr<RasterSurface> RasterSurface::Create(std::int32_t width, std::int32_t height) {
     return std::make_unique<GdiplusRasterSurface>(width, height);
+}
+
+std::unique_ptr<RasterSurface> CreateRasterSurfaceOn(std::uint32_t* memory, std::int32_t width,
+                                                     std::int32_t height) {
+    return std::make_unique<GdiplusRasterSurface>(width, height, memory);
 }
 
 bool WritePng(const ArgbImage& image, const std::string& path) {

@@ -90,7 +90,17 @@ SYSQUELL_C_API const char* SYSQUELL_CALL sysquell_thread_error(void);
  *  capabilities per thread: it is raised from the calling thread's permitted
  *  into its effective set, and no other thread is touched. A \p name that is NULL, empty or no
  * privilege the system knows gives `SYSQUELL_INVALID_ARGUMENT` with the reason in
- *  `sysquell_thread_error`; nothing is enabled then. */
+ *  `sysquell_thread_error`; nothing is enabled then.
+ *
+ *  \code
+ *  int enabled = 0;
+ *  if (sysquell_set_mandate("SeShutdownPrivilege", &enabled) != SYSQUELL_OK)
+ *      fprintf(stderr, "%s\n", sysquell_thread_error());
+ *  else if (!enabled)
+ *      fputs("the shutdown privilege is not held\n", stderr);
+ *  \endcode
+ *
+ *  A whole program: examples/c/sysquell_c_example.c. */
 SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate(const char* name, int* enabled);
 
 #if defined(_WIN32)
@@ -102,7 +112,11 @@ SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_set_mandate_w(const wchar_
 
 /** Enables the shutdown privilege, then asks for a restart of the machine;
  *  returns at once, and a refused or failed request is not reported. On
- *  Linux the calling thread enables it and sends the request. */
+ *  Linux the calling thread enables it and sends the request.
+ *
+ *  \code
+ *  sysquell_reset_windows();  // the machine restarts if the request is granted
+ *  \endcode */
 SYSQUELL_C_API sysquell_status SYSQUELL_CALL sysquell_reset_windows(void);
 
 /** Enables the shutdown privilege, then asks for the machine to shut down;

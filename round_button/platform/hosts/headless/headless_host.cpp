@@ -2,11 +2,13 @@
 #include "Quillon/Platform/headless_host.h"
 
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
 #include "core/form_core.h"
 #include "core/form_driver.h"
+#include "core/masked_rows.h"
 
 namespace Quillon::Platform {
 namespace {
@@ -48,8 +50,12 @@ class HeadlessDriver final : public FormDriver {
             ++painted;
             RasterSurface* frame = core_.Render(*slot);
             if (core_.SlotOf(*control) != slot) continue;
-            images_[control] = frame != nullptr ? Masked(*slot, *frame)
-                                                : ArgbImage(control->Width(), control->Height());
+            ArgbImage& image = images_[control];
+            if (frame == nullptr) {
+                image = ArgbImage(control->Width(), control->Height());
+            } else {
+                CopyOut(*slot, *frame, image);
+            }
         }
         return painted;
     }
@@ -63,16 +69,16 @@ class HeadlessDriver final : public FormDriver {
     std::vector<AccessibleNotification>& Notifications() { return notifications_; }
 
   private:
-    static ArgbImage Masked(const FormSlot& slot, RasterSurface& frame) {
-        ArgbImage image = frame.Snapshot();
-        if (const Region* region = slot.control->Region(); region != nullptr) {
-            for (std::int32_t y = 0; y < image.Height; ++y) {
-                for (std::int32_t x = 0; x < image.Width; ++x) {
-                    if (!region->IsVisible(x, y)) image.Pixel(x, y) = 0;
-                }
-            }
+    // The frame with every pixel outside the window region transparent, into
+    // image, whose pixels are kept when the size is the same.
+    static void CopyOut(const FormSlot& slot, RasterSurface& frame, ArgbImage& image) {
+        if (image.Width != frame.Width() || image.Height != frame.Height()) {
+            image = ArgbImage(frame.Width(), frame.Height());
         }
-        return image;
+        const Rectangle all{0, 0, image.Width, image.Height};
+        const std::span<const Rectangle> keep =
+            slot.spans ? std::span<const Rectangle>(slot.spans->Pixels) : std::span(&all, 1);
+        CopyMaskedRows(frame, keep, image.Pixels.data(), static_cast<std::size_t>(image.Width) * 4);
     }
 
     FormCore& core_;

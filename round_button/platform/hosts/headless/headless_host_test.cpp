@@ -109,6 +109,25 @@ TEST_F(FormFixture, OpaqueControlGetsNoBackground) {
     EXPECT_EQ(form.Image(plain).Pixel(5, 5), 0u);
 }
 
+// A repaint shows the new paint alone: a control that is not opaque gets its
+// background anew, an opaque one a transparent surface.
+TEST_F(FormFixture, ARepaintShowsNothingOfTheLastPaint) {
+    struct OpaqueButton final : RecordingButton {
+        OpaqueButton() { SetStyle(ControlStyles::Opaque, true); }
+    } opaque;
+    form.Add(opaque, {200, 0});
+    form.DoEvents();
+    ASSERT_EQ(form.Image(left).Pixel(20, 20), kGrey);
+    ASSERT_EQ(form.Image(opaque).Pixel(20, 20), kGrey);
+    for (RecordingButton* button : {&left, static_cast<RecordingButton*>(&opaque)}) {
+        button->fill.reset();
+        button->Invalidate();
+    }
+    form.DoEvents();
+    EXPECT_EQ(form.Image(left).Pixel(20, 20), left.BackColor().ToArgb());
+    EXPECT_EQ(form.Image(opaque).Pixel(20, 20), 0u);
+}
+
 TEST_F(FormFixture, ImagesFollowTheSizeAndAnEmptyControlHasNone) {
     form.DoEvents();
     left.Size({30, 20});
