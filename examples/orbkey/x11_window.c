@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
             fprintf(stderr, "orbkey_x11_window_example: %s\n", orbkey_thread_error());
             return 1;
         }
-        orbkey_x11_button_set_background(buttons[i], 0xFFFFFFFFu); /* the window's white */
+        /* The window's white behind the edge, as on every host. */
+        orbkey_x11_button_send(buttons[i], ORBKEYM_SETBACKGROUND, 1, (intptr_t)0xFFFFFFFFu);
         orbkey_x11_button_send(buttons[i], ORBKEYM_SETICONNUMBER, id == kBack ? 1 : 0, 0);
         orbkey_x11_button_on_click(buttons[i], on_click, NULL);
     }

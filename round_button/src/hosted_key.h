@@ -15,6 +15,9 @@ class HostedKey final : public OrbKey {
     using OrbKey::KeyState;
     using OrbKey::MouseState;
     using OrbKey::NotifyAccessibleState;
+
+  private:
+    friend class PassLook;
 };
 
 // Answers a property message of round_button_c.h and sets result; false for

@@ -5,6 +5,8 @@
 #include "OrbKey/round_button.h"
 #include "Quillon/Platform/control_host.h"
 #include "Quillon/Platform/graphics.h"
+#include "Quillon/Platform/graphics_path.h"
+#include "Quillon/Platform/region.h"
 
 namespace Quillon::Testing {
 
@@ -43,5 +45,12 @@ class ProbeKey : public OrbKey {
     }
     void Focus(bool focused) { Platform::ControlDispatch::SetFocused(*this, focused); }
 };
+
+// The window region of the ellipse in rect, as a control makes it.
+inline Platform::Region EllipseRegion(Platform::Rectangle rect) {
+    Platform::GraphicsPath path;
+    path.AddEllipse(rect);
+    return Platform::Region(path);
+}
 
 }  // namespace Quillon::Testing

@@ -80,6 +80,16 @@ void OrbKey::IconNumber(std::int32_t NewNumber) {
 bool OrbKey::DrawFocuse() const { return drawFocuse_; }
 void OrbKey::DrawFocuse(bool NewDrawFocuse) { drawFocuse_ = NewDrawFocuse; }
 
+bool OrbKey::KeepRound() const { return keepRound_; }
+void OrbKey::KeepRound(bool NewKeepRound) {
+    try {
+        keepRound_ = NewKeepRound;
+        CreateNewRegion();
+        Invalidate();
+    } catch (...) {
+    }
+}
+
 float OrbKey::XIconWidth() const { return flXIconWidth; }
 void OrbKey::XIconWidth(float NewWidth) { StoreAndRepaint(*this, flXIconWidth, NewWidth); }
 

@@ -13,7 +13,7 @@
 #endif
 
 _Static_assert(ORBKEYM_FIRST == 0x0400, "the messages follow WM_USER");
-_Static_assert(ORBKEYM_LAST - ORBKEYM_FIRST == 12, "twelve property messages");
+_Static_assert(ORBKEYM_LAST - ORBKEYM_FIRST == 14, "fourteen property messages");
 _Static_assert(ORBKEY_COLOR_COUNT == 10, "ten colours");
 
 static void version(void) {

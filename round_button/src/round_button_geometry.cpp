@@ -1,4 +1,5 @@
 // The outline and window region, and the icon geometry of each painting pass.
+#include <algorithm>
 #include <memory>
 
 #include "OrbKey/round_button.h"
@@ -12,10 +13,17 @@ using IconUnits::Scale;
 using IconUnits::Unit;
 using Platform::Point;
 
+Platform::Rectangle OrbKey::ButtonArea() const {
+    if (!keepRound_) return Platform::Rectangle{0, 0, Width(), Height()};
+    const std::int32_t side = std::min(Width(), Height());
+    return Platform::Rectangle{(Width() - side) / 2, (Height() - side) / 2, side, side};
+}
+
 void OrbKey::CreateNewRegion() {
     try {
         if (Width() == 0 || Height() == 0) return;
-        BaseRect = Platform::Rectangle{3, 3, Width() - 6, Height() - 6};
+        BaseRect = ButtonArea();
+        BaseRect.Inflate(-3, -3);
         // The new path is stored before the ellipse goes in.
         BaseGp = std::make_unique<Platform::GraphicsPath>();
         BaseGp->AddEllipse(BaseRect);
@@ -35,9 +43,15 @@ void OrbKey::OnResize(const Platform::EventArgs& e) {
 }
 
 void OrbKey::ComputeIconGeometry() {
-    const float u = Unit(Width(), 12.0);
-    const float v = Unit(Height(), 12.0);
-    const auto at = [u, v](double kx, double ky) { return Point{Scale(u, kx), Scale(v, ky)}; };
+    // The icon scales with the button's area and lies in it.
+    const Platform::Rectangle area = ButtonArea();
+    const std::int32_t x0 = area.X;
+    const std::int32_t y0 = area.Y;
+    const float u = Unit(area.Width, 12.0);
+    const float v = Unit(area.Height, 12.0);
+    const auto at = [u, v, x0, y0](double kx, double ky) {
+        return Point{x0 + Scale(u, kx), y0 + Scale(v, ky)};
+    };
 
     switch (inIconNumber) {
         case 0:
@@ -72,10 +86,10 @@ void OrbKey::ComputeIconGeometry() {
             break;
         case 5: {
             // Tenths of the size, for the i alone.
-            const float tenthX = Unit(Width(), 10.0);
-            const float tenthY = Unit(Height(), 10.0);
-            const auto tenths = [tenthX, tenthY](double kx, double ky) {
-                return Point{Scale(tenthX, kx), Scale(tenthY, ky)};
+            const float tenthX = Unit(area.Width, 10.0);
+            const float tenthY = Unit(area.Height, 10.0);
+            const auto tenths = [tenthX, tenthY, x0, y0](double kx, double ky) {
+                return Point{x0 + Scale(tenthX, kx), y0 + Scale(tenthY, ky)};
             };
             Point2Start = tenths(5.1, 4.5);
             Point2End = tenths(5.1, 8.0);

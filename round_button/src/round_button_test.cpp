@@ -17,13 +17,8 @@ using Platform::KnownColor;
 using Platform::Rectangle;
 using Platform::Testing::CountingHost;
 using Platform::Testing::RecordingGraphics;
+using Testing::EllipseRegion;
 using Testing::ProbeKey;
-
-Platform::Region EllipseRegion(Rectangle rect) {
-    Platform::GraphicsPath path;
-    path.AddEllipse(rect);
-    return Platform::Region(path);
-}
 
 TEST(OrbKeyConstruction, Defaults) {
     ProbeKey key;

@@ -3,20 +3,23 @@
    display: the dialog manager moves the default-button emphasis to the
    focused round button and back, WM_PRINTCLIENT paints the button into a
    caller's DC, the colour behind its edge is the one the dialog gives for
-   buttons (WM_CTLCOLORBTN), and its focus ring follows the keyboard cues
-   (WM_UPDATEUISTATE).
+   buttons (WM_CTLCOLORBTN), its focus ring follows the keyboard cues
+   (WM_UPDATEUISTATE), ORBKEY_STYLE_ROUND keeps it round, and its icon's
+   strokes follow the window's DPI (the one argument, when given, is the DPI
+   the window must have).
 
    Prints "ok WHAT" for each check that holds and "FAILED WHAT: DETAIL" for
    each that does not; the exit status is 1 when any failed. */
 #include <windows.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "OrbKey/window_class_c.h"
 #include "check_report.h"
 
-enum { kKey = 101, kEdit = 102, kSize = 48 };
+enum { kKey = 101, kEdit = 102, kRound = 103, kStem = 104, kSize = 48 };
 
 static const COLORREF kDialogColour = RGB(0x20, 0x80, 0x40);
 static HBRUSH dialog_brush;
@@ -51,7 +54,9 @@ static INT_PTR CALLBACK dialog_proc(HWND dialog, UINT message, WPARAM wParam, LP
             return TRUE;
         case WM_CTLCOLORBTN:
             /* The dialog's own background, given to its buttons. */
-            if (GetDlgCtrlID((HWND)lParam) == kKey) return (INT_PTR)dialog_brush;
+            if (GetDlgCtrlID((HWND)lParam) == kKey || GetDlgCtrlID((HWND)lParam) == kRound) {
+                return (INT_PTR)dialog_brush;
+            }
             return FALSE;
         default:
             return FALSE;
@@ -80,20 +85,22 @@ static void check_default_button(HWND dialog) {
           (long)kind_of(key), (long)kind_of(ok));
 }
 
-/* Paints the button into a memory DC of its size, filled with magenta
-   first, through WM_PRINTCLIENT; copies the pixels to out. */
-static void print_button(HWND key, DWORD* out) {
+/* Paints the button into a memory DC of width x height, filled with
+   magenta first, through WM_PRINTCLIENT; copies the pixels to out. */
+static void print_sized(HWND key, int width, int height, DWORD* out) {
     BITMAPINFO info;
     void* bits = NULL;
     HDC dc = CreateCompatibleDC(NULL);
     HBITMAP bitmap;
     HGDIOBJ old;
-    RECT all = {0, 0, kSize, kSize};
+    RECT all = {0, 0, 0, 0};
     HBRUSH fill = CreateSolidBrush(RGB(255, 0, 255));
+    all.right = width;
+    all.bottom = height;
     memset(&info, 0, sizeof info);
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kSize;
-    info.bmiHeader.biHeight = -kSize;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
@@ -102,16 +109,22 @@ static void print_button(HWND key, DWORD* out) {
     DeleteObject(fill);
     SendMessageW(key, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT);
     GdiFlush();
-    memcpy(out, bits, sizeof(DWORD) * kSize * kSize);
+    memcpy(out, bits, sizeof(DWORD) * (size_t)width * (size_t)height);
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
 }
 
+static void print_button(HWND key, DWORD* out) { print_sized(key, kSize, kSize, out); }
+
 /* 0xRRGGBB of a printed pixel. */
-static COLORREF printed(const DWORD* pixels, int x, int y) {
-    const DWORD p = pixels[y * kSize + x];
+static COLORREF printed_in(const DWORD* pixels, int width, int x, int y) {
+    const DWORD p = pixels[y * width + x];
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+static COLORREF printed(const DWORD* pixels, int x, int y) {
+    return printed_in(pixels, kSize, x, y);
 }
 
 static void check_print_client(HWND dialog) {
@@ -125,6 +138,28 @@ static void check_print_client(HWND dialog) {
           "the ring is %06lx, not %06lx", (unsigned long)ring, (unsigned long)dark);
     check(corner == kDialogColour, "the colour behind its edge is the dialog's (WM_CTLCOLORBTN)",
           "%06lx", (unsigned long)corner);
+}
+
+/* ORBKEYM_SETBACKGROUND gives the colour behind the edge, as on every
+   host, over what the parent gives; wParam 0 gives the parent's back. */
+static void check_background_message(HWND dialog) {
+    static DWORD pixels[kSize * kSize];
+    const HWND key = GetDlgItem(dialog, kKey);
+    COLORREF corner;
+    check(SendMessageW(key, ORBKEYM_GETBACKGROUND, 0, 0) == (LRESULT)0xFF208040,
+          "ORBKEYM_GETBACKGROUND gives the parent's colour", "%#lx",
+          (unsigned long)SendMessageW(key, ORBKEYM_GETBACKGROUND, 0, 0));
+    SendMessageW(key, ORBKEYM_SETBACKGROUND, 1, (LPARAM)0xFF0000FF);
+    print_button(key, pixels);
+    corner = printed(pixels, 0, 0);
+    check(corner == RGB(0, 0, 0xFF) &&
+              SendMessageW(key, ORBKEYM_GETBACKGROUND, 0, 0) == (LRESULT)0xFF0000FF,
+          "ORBKEYM_SETBACKGROUND gives the colour behind the edge", "%06lx", (unsigned long)corner);
+    SendMessageW(key, ORBKEYM_SETBACKGROUND, 0, 0);
+    print_button(key, pixels);
+    corner = printed(pixels, 0, 0);
+    check(corner == kDialogColour, "and wParam 0 gives the parent's back", "%06lx",
+          (unsigned long)corner);
 }
 
 /* The focus ring is the focus cue: hidden while the window's keyboard cues
@@ -148,7 +183,85 @@ static void check_focus_cue(HWND dialog) {
           "the property changed");
 }
 
-int main(void) {
+/* ORBKEY_STYLE_ROUND keeps a button of a size that is not square round:
+   the largest circle centred in it, in its window region and its painting;
+   without the style the ellipse fills the window. The style may change
+   later. */
+static void check_keep_round(HWND dialog) {
+    enum { kWide = 80, kHigh = 48, kLeft = 4, kMiddle = kHigh / 2 };
+    static DWORD pixels[kWide * kHigh];
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    const HWND round = CreateWindowExW(
+        0, ORBKEY_WINDOW_CLASS, L"", WS_CHILD | WS_VISIBLE | ORBKEY_STYLE_ROUND, 10, 60, kWide,
+        kHigh, dialog, (HMENU)(INT_PTR)kRound, GetModuleHandleW(NULL), NULL);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    RECT box = {0, 0, 0, 0};
+    COLORREF left, ring;
+    GetWindowRgn(round, region);
+    GetRgnBox(region, &box);
+    check(box.left >= 18 && box.left <= 20 && box.right >= 60 && box.right <= 63 && box.top >= 2 &&
+              box.top <= 4,
+          "a round-style button's region is the circle centred in its window", "%ld,%ld-%ld,%ld",
+          box.left, box.top, box.right, box.bottom);
+    print_sized(round, kWide, kHigh, pixels);
+    left = printed_in(pixels, kWide, kLeft, kMiddle);
+    ring = printed_in(pixels, kWide, 16 + kLeft, kMiddle);
+    check(ring == dark && left == kDialogColour,
+          "and it paints the circle there, the parent's colour beside it", "ring %06lx, left %06lx",
+          (unsigned long)ring, (unsigned long)left);
+    SetWindowLongPtrW(round, GWL_STYLE, GetWindowLongPtrW(round, GWL_STYLE) & ~ORBKEY_STYLE_ROUND);
+    GetWindowRgn(round, region);
+    check(PtInRegion(region, kLeft, kMiddle) && !PtInRegion(region, 1, kMiddle),
+          "without the style its ellipse fills the window again", "not the wide ellipse");
+    print_sized(round, kWide, kHigh, pixels);
+    left = printed_in(pixels, kWide, kLeft, kMiddle);
+    check(left == dark, "and paints its ring at the window's edge", "%06lx", (unsigned long)left);
+    DeleteObject(region);
+    DestroyWindow(round);
+}
+
+/* The window's DPI: GetDpiForWindow where the system has it. */
+static UINT dpi_of(HWND window) {
+    typedef UINT(WINAPI * dpi_fn)(HWND);
+    FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+    dpi_fn for_window;
+    if (found == NULL) return 96;
+    memcpy(&for_window, &found, sizeof for_window);
+    return for_window(window);
+}
+
+/* The icon strokes follow the window's DPI: the stem of icon 5, 8 pixels
+   wide at 96 DPI, is 8 * DPI / 96 wide, and the property stays 8. When
+   want_dpi is not 0 the window must have that DPI (the test's prefix sets
+   it). */
+static void check_dpi(HWND dialog, UINT want_dpi) {
+    static DWORD pixels[kSize * kSize];
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    const HWND stem =
+        CreateWindowExW(0, ORBKEY_WINDOW_CLASS, L"", WS_CHILD | WS_VISIBLE, 140, 60, kSize, kSize,
+                        dialog, (HMENU)(INT_PTR)kStem, GetModuleHandleW(NULL), NULL);
+    const UINT dpi = dpi_of(stem);
+    const int want = (int)(8 * dpi / 96);
+    int x, run = 0;
+    float width = 0.0f;
+    if (want_dpi != 0) check(dpi == want_dpi, "the window has the DPI asked for", "%u", dpi);
+    SendMessageW(stem, ORBKEYM_SETICONNUMBER, 5, 0);
+    SendMessageW(stem, WM_DPICHANGED_AFTERPARENT, 0, 0);
+    print_sized(stem, kSize, kSize, pixels);
+    for (x = 0; x < kSize; ++x) {
+        if (printed_in(pixels, kSize, x, 30) == dark) ++run;
+    }
+    /* The ring's two crossings of the row are dark too, 2 pixels each. */
+    run -= 4;
+    check(run >= want - 2 && run <= want + 1, "the icon's strokes follow the window's DPI",
+          "%d dark pixels across the stem at %u DPI, not about %d", run, dpi, want);
+    SendMessageW(stem, ORBKEYM_GETICONWIDTH, 0, (LPARAM)&width);
+    check(width == 8.0f, "and the icon width property stays as set", "%g", (double)width);
+    DestroyWindow(stem);
+}
+
+int main(int argc, char** argv) {
+    const UINT want_dpi = argc > 1 ? (UINT)atoi(argv[1]) : 0;
     static struct {
         DLGTEMPLATE dialog;
         WORD menu;
@@ -173,7 +286,10 @@ int main(void) {
     pump(dialog, 200);
     check_default_button(dialog);
     check_print_client(dialog);
+    check_background_message(dialog);
     check_focus_cue(dialog);
+    check_keep_round(dialog);
+    check_dpi(dialog, want_dpi);
     DestroyWindow(dialog);
     DeleteObject(dialog_brush);
     return check_summary();

@@ -9,18 +9,23 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "background_message.h"
 #include "c_status.h"
 #include "hosted_key.h"
 #include "hosts/win32/win32_accessible.h"
 #include "hosts/win32/win32_adopted_window.h"
+#include "pass_look.h"
 #include "win32/utf16_win32.h"
 
 namespace Quillon {
 namespace {
+
+constexpr unsigned kStandardDpi = 96;
 
 // A window of the class: the button, and the form part that runs it in the
 // window. A message may destroy the window while another one of it is being
@@ -38,6 +43,8 @@ struct ButtonWindow {
     // only): as a push button's focus rectangle, the focus ring then does
     // not show.
     bool focusCueHidden = false;
+    // The window's DPI, which the icon's strokes follow.
+    unsigned dpi = kStandardDpi;
 };
 
 // The window's text, as a push button's, is its name for assistive
@@ -55,6 +62,34 @@ void NotifyClick(HWND hwnd) {
     SendMessageW(GetParent(hwnd), WM_COMMAND,
                  MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), BN_CLICKED),
                  reinterpret_cast<LPARAM>(hwnd));
+}
+
+// The DPI of the window's monitor as the window sees it: GetDpiForWindow
+// where the system has it (Windows 10 on), else the DPI of the screen.
+unsigned WindowDpi(HWND hwnd) {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto forWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (forWindow != nullptr) {
+        if (const UINT dpi = forWindow(hwnd); dpi != 0) return dpi;
+    }
+    HDC dc = GetDC(hwnd);
+    const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
+    if (dc != nullptr) ReleaseDC(hwnd, dc);
+    return dpi > 0 ? static_cast<unsigned>(dpi) : kStandardDpi;
+}
+
+// Whether the user's colour scheme is a high-contrast one, read at every
+// paint as the scheme may change at any time.
+bool HighContrastOn() {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+bool HasRoundStyle(HWND hwnd) {
+    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & ORBKEY_STYLE_ROUND) != 0;
 }
 
 // The system's keyboard-cue state of the window: whether the focus cue is
@@ -88,6 +123,8 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
                 // Text that is not UTF-16 names nothing: the icon's name stays.
             }
             self.focusCueHidden = SystemHidesFocusCue(self.hwnd);
+            self.key.KeepRound(HasRoundStyle(self.hwnd));
+            self.dpi = WindowDpi(self.hwnd);
             self.window = std::make_unique<Platform::Win32AdoptedWindow>(self.hwnd, self.key);
             self.key.Click.Add([hwnd = self.hwnd](Platform::Control&, const Platform::EventArgs&) {
                 NotifyClick(hwnd);
@@ -112,6 +149,13 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             if (result != FALSE) self.key.AccessibleName(std::move(name));
             return true;
         }
+        case WM_STYLECHANGED:
+            // ORBKEY_STYLE_ROUND set or cleared by the program.
+            if (static_cast<int>(wParam) == GWL_STYLE && self.window &&
+                HasRoundStyle(self.hwnd) != self.key.KeepRound()) {
+                self.key.KeepRound(!self.key.KeepRound());
+            }
+            break;
         case WM_UPDATEUISTATE: {
             result = DefWindowProcW(self.hwnd, message, wParam, lParam);
             const bool hidden =
@@ -122,17 +166,26 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
             }
             return true;
         }
+        case WM_DPICHANGED:
+        case WM_DPICHANGED_AFTERPARENT:
+            // Moved to a monitor of another DPI (the parent sizes the window).
+            self.dpi = WindowDpi(self.hwnd);
+            self.key.Invalidate();
+            return true;
+        case WM_SETTINGCHANGE:
+            if (wParam == SPI_SETHIGHCONTRAST) self.key.Invalidate();
+            break;
         case WM_PAINT:
         case WM_PRINTCLIENT:
-            if (self.window && self.key.DrawFocuse() && self.focusCueHidden) {
-                // The focus ring is the focus cue: this pass goes without it.
-                // The property only stores its flag, so the ring comes back
-                // with the cue.
-                struct RingBack {
-                    HostedKey& key;
-                    ~RingBack() { key.DrawFocuse(true); }
-                } ringBack{self.key};
-                self.key.DrawFocuse(false);
+            if (self.window) {
+                // In a high-contrast scheme the scheme's colours replace the
+                // program's, as in common controls; the strokes follow the
+                // DPI; the focus ring is the focus cue. The properties stay.
+                const bool highContrast = HighContrastOn();
+                const PassLook look(self.key,
+                                    {highContrast, static_cast<float>(self.dpi) / kStandardDpi,
+                                     !self.focusCueHidden});
+                self.window->SchemeOnly(highContrast);
                 return self.window->Handle(message, wParam, lParam, result);
             }
             break;
@@ -141,7 +194,12 @@ bool HandleMessage(ButtonWindow& self, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (!self.window) return false;
     std::intptr_t answer = 0;
-    if (AnswerPropertyMessage(self.key, message, wParam, lParam, answer)) {
+    Platform::Win32AdoptedWindow& window = *self.window;
+    const HostBackground background{
+        [&window](std::optional<Platform::Color> colour) { window.Background(colour); },
+        [&window] { return window.Background(); }};
+    if (AnswerBackgroundMessage(background, message, wParam, lParam, answer) ||
+        AnswerPropertyMessage(self.key, message, wParam, lParam, answer)) {
         result = answer;
         return true;
     }

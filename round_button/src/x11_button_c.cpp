@@ -3,10 +3,12 @@
 #include "OrbKey/x11_button_c.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "Quillon/Platform/x11_host.h"
+#include "background_message.h"
 #include "c_status.h"
 #include "hosted_key.h"
 
@@ -75,6 +77,17 @@ orbkey_status Create(const char* call, Quillon::Platform::X11FormOptions options
         made->form->DoEvents();
         *button = made.release();
     });
+}
+
+// The colour behind the button is the form's: a child form shows it only
+// under the button's edge. The host's own is the system colour of controls.
+Quillon::HostBackground BackgroundOf(orbkey_x11_button& button) {
+    Quillon::Platform::X11Form& form = *button.form;
+    return {[&form](std::optional<Quillon::Platform::Color> colour) {
+                form.BackColor(colour.value_or(Quillon::Platform::Color::FromKnownColor(
+                    Quillon::Platform::KnownColor::Control)));
+            },
+            [&form] { return form.BackColor(); }};
 }
 
 }  // namespace
@@ -195,8 +208,13 @@ ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_enable(orbkey_x11_button* button
 
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_set_background(orbkey_x11_button* button,
                                                                uint32_t argb) {
+    // The older name of ORBKEYM_SETBACKGROUND with a colour.
     if (button == nullptr) return;
-    Guarded(__func__, [&] { button->form->BackColor(Quillon::Platform::Color::FromArgb(argb)); });
+    std::intptr_t result = 0;
+    Guarded(__func__, [&] {
+        Quillon::AnswerBackgroundMessage(BackgroundOf(*button), ORBKEYM_SETBACKGROUND, 1,
+                                         static_cast<std::intptr_t>(argb), result);
+    });
 }
 
 ORBKEY_C_API intptr_t ORBKEY_CALL orbkey_x11_button_send(orbkey_x11_button* button,
@@ -207,11 +225,22 @@ ORBKEY_C_API intptr_t ORBKEY_CALL orbkey_x11_button_send(orbkey_x11_button* butt
     // its message for orbkey_thread_error.
     std::intptr_t result = 0;
     const orbkey_status status = Guarded(__func__, [&] {
-        if (!Quillon::AnswerPropertyMessage(button->key, message, wParam, lParam, result)) {
+        if (message == ORBKEYM_SETBACKGROUND || message == ORBKEYM_GETBACKGROUND) {
+            Quillon::AnswerBackgroundMessage(BackgroundOf(*button), message, wParam, lParam,
+                                             result);
+        } else if (!Quillon::AnswerPropertyMessage(button->key, message, wParam, lParam, result)) {
             result = 0;
         }
     });
     return status == ORBKEY_OK ? result : 0;
+}
+
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_keep_round(orbkey_x11_button* button,
+                                                                    int round) {
+    return Guarded(__func__, [&] {
+        Need(button, "button");
+        button->key.KeepRound(round != 0);
+    });
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -284,6 +285,60 @@ TEST_F(Host, AButtonFollowsTheSizeItsHostGivesIt) {
     EXPECT_EQ(ScreenPixel(display, 150 + 4, 30 + 40), kRing);
     EXPECT_EQ(ScreenPixel(display, 70, 70), kWhite);
     EXPECT_EQ(orbkey_x11_button_set_bounds(nullptr, 0, 0, 9, 9), ORBKEY_INVALID_ARGUMENT);
+}
+
+// The row of screen pixels from x0 to x1 (exclusive) at y.
+std::vector<unsigned long> ScreenRow(Display* display, int x0, int x1, int y) {
+    std::vector<unsigned long> row;
+    for (int x = x0; x < x1; ++x) row.push_back(ScreenPixel(display, x, y));
+    return row;
+}
+
+// The colour behind the button is set by the message every host answers,
+// or by its older name: the edge blends into it, the host's window shows
+// around the shape, and wParam 0 gives the host's own colour back.
+TEST_F(Host, TheColourBehindTheEdgeIsTheOneTheMessageGives) {
+    orbkey_x11_button* button = Make(20, 20, 40, 1);
+    ASSERT_NE(button, nullptr);
+    const auto own = orbkey_x11_button_send(button, ORBKEYM_GETBACKGROUND, 0, 0);
+    EXPECT_EQ(static_cast<std::uint32_t>(own) >> 24, 0xFFu) << "opaque";
+    EXPECT_EQ(orbkey_x11_button_send(button, ORBKEYM_SETBACKGROUND, 1, 0xFF000000), 1);
+    Serve();
+    EXPECT_EQ(orbkey_x11_button_send(button, ORBKEYM_GETBACKGROUND, 0, 0), 0xFF000000);
+    const std::vector<unsigned long> onBlack = ScreenRow(display, 20, 30, 20 + 8);
+    orbkey_x11_button_set_background(button, 0x00FFFFFF);  // the older name; alpha taken as opaque
+    Serve();
+    EXPECT_EQ(orbkey_x11_button_send(button, ORBKEYM_GETBACKGROUND, 0, 0), 0xFFFFFFFF);
+    const std::vector<unsigned long> onWhite = ScreenRow(display, 20, 30, 20 + 8);
+    EXPECT_NE(onBlack, onWhite) << "the edge blends into the colour given";
+    EXPECT_EQ(onBlack.front(), kWhite) << "the host's window beside the shape";
+    EXPECT_EQ(orbkey_x11_button_send(button, ORBKEYM_SETBACKGROUND, 0, 0), 1);
+    EXPECT_EQ(orbkey_x11_button_send(button, ORBKEYM_GETBACKGROUND, 0, 0), own);
+}
+
+// A button of a size that is not square stays round when the host asks:
+// its shape and picture are the circle centred in its window, and the
+// host's window shows beside it; by default its ellipse fills the window.
+TEST_F(Host, AButtonKeepsRoundInAWideWindow) {
+    orbkey_x11_button* button = nullptr;
+    ASSERT_EQ(
+        orbkey_x11_button_create(Server().Display().c_str(), top, 20, 20, 100, 40, 1, &button),
+        ORBKEY_OK)
+        << orbkey_thread_error();
+    buttons.push_back(button);
+    Serve();
+    EXPECT_EQ(ScreenPixel(display, 20 + 4, 20 + 20), kRing) << "the wide ellipse";
+    ASSERT_EQ(orbkey_x11_button_keep_round(button, 1), ORBKEY_OK) << orbkey_thread_error();
+    Serve();
+    EXPECT_EQ(ScreenPixel(display, 20 + 4, 20 + 20), kWhite) << "beside the circle";
+    EXPECT_EQ(ScreenPixel(display, 20 + 30 + 4, 20 + 20), kRing) << "the circle's left";
+    EXPECT_EQ(ScreenPixel(display, 20 + 96, 20 + 20), kWhite);
+    // It follows the host's new size.
+    ASSERT_EQ(orbkey_x11_button_set_bounds(button, 20, 20, 40, 100), ORBKEY_OK);
+    Serve();
+    EXPECT_EQ(ScreenPixel(display, 20 + 20, 20 + 4), kWhite);
+    EXPECT_EQ(ScreenPixel(display, 20 + 20, 20 + 30 + 4), kRing) << "the circle's top";
+    EXPECT_EQ(orbkey_x11_button_keep_round(nullptr, 1), ORBKEY_INVALID_ARGUMENT);
 }
 
 // Sizes and places that no X window can have are refused as arguments,

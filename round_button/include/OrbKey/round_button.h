@@ -117,12 +117,28 @@ class ORBKEY_EXPORT OrbKey : public Platform::Button {
     /// Sets the pressed icon colour and requests a repaint.
     void EnterIconColor(Platform::Color NewColor);
 
+    /// Whether the button stays round at any size: false by default, where
+    /// its ellipse fills the control 3 pixels clear of each edge and so
+    /// stretches with a size that is not square. True makes it the largest
+    /// circle centred in the control instead: window region, outline,
+    /// painting, icon and pointer hit test all follow the circle, and the
+    /// control outside it shows the host's background. For hosts that size
+    /// the control in units that are not square pixels (the dialog units of
+    /// a resource template: 30 x 30 of them are wider than high on most
+    /// fonts).
+    bool KeepRound() const;
+    /// Sets whether the button stays round, rebuilds the window region and
+    /// requests a repaint.
+    void KeepRound(bool NewKeepRound);
+
   private:
     bool drawFocuse_ = false;
+    bool keepRound_ = false;
 
   protected:
     /// The rectangle of the button's ellipse, 3 pixels inside the control on
-    /// every side; rebuilt with the window region.
+    /// every side (inside the centred square while `KeepRound()`); rebuilt
+    /// with the window region.
     Platform::Rectangle BaseRect{};
     /// Working rectangle of the painting: BaseRect, then the inner disc.
     Platform::Rectangle OutsideCircleRect{};
@@ -240,6 +256,9 @@ class ORBKEY_EXPORT OrbKey : public Platform::Button {
 
     // Rebuilds BaseRect, BaseGp and the window region from the current size.
     void CreateNewRegion();
+    // The part of the control that the button fills: all of it, or the
+    // centred square while it keeps round.
+    Platform::Rectangle ButtonArea() const;
     // Writes the points of the selected icon for the current size.
     void ComputeIconGeometry();
     PaintColors ChoosePaintColors() const;

@@ -321,8 +321,20 @@ ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_paint_sized(const orbkey_propertie
 #define ORBKEYM_SETSTATE (ORBKEYM_FIRST + 11)
 /** Gives state wParam. */
 #define ORBKEYM_GETSTATE (ORBKEYM_FIRST + 12)
+/** The colour behind the button, which shows where its anti-aliased edge
+    covers a pixel in part (and, where the host paints the button's whole
+    rectangle, around it), the same on every host: wParam nonzero makes it
+    the ARGB value 0xAARRGGBB in the low 32 bits of lParam, its alpha taken
+    as opaque; wParam 0 gives it back to the host, whose own is the colour
+    the parent gives for buttons (WM_CTLCOLORBTN with a solid brush,
+    ButtonFace otherwise) on Windows and the system colour of controls on
+    X11. Gives 1. */
+#define ORBKEYM_SETBACKGROUND (ORBKEYM_FIRST + 13)
+/** Gives the ARGB value, opaque, of the colour behind the button as the
+    next paint takes it, in the low 32 bits. */
+#define ORBKEYM_GETBACKGROUND (ORBKEYM_FIRST + 14)
 /** The last message number of the round button. */
-#define ORBKEYM_LAST ORBKEYM_GETSTATE
+#define ORBKEYM_LAST ORBKEYM_GETBACKGROUND
 /**@}*/
 
 #ifdef __cplusplus

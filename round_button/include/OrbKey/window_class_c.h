@@ -31,10 +31,18 @@
  * (WM_PAINT, WM_PRINTCLIENT into the DC given) draws with the system
  * colours of the moment, over the colour that the parent gives for buttons
  * (WM_CTLCOLORBTN with a solid brush; ButtonFace otherwise), which shows
- * where the anti-aliased edge covers a pixel in part. Its focus ring
+ * where the anti-aliased edge covers a pixel in part; ORBKEYM_SETBACKGROUND
+ * sets a colour of the program's own instead, as on every host. Its focus ring
  * (ORBKEYM_SETFOCUSRING) is the focus cue: hidden while the keyboard cues
  * are (WM_UPDATEUISTATE with UISF_HIDEFOCUS), as a push button's focus
- * rectangle is. Its
+ * rectangle is. Its icon's strokes (ORBKEYM_SETICONWIDTH, in pixels at
+ * 96 DPI) follow the DPI of the window (GetDpiForWindow, read again at
+ * WM_DPICHANGED and WM_DPICHANGED_AFTERPARENT), while the window's size is
+ * the program's to scale. In a high-contrast scheme (SPI_GETHIGHCONTRAST,
+ * read at every paint) it paints with the scheme's system colours and the
+ * parent's background even where the program set colours of its own, as
+ * common controls do; the properties keep the program's colours for when
+ * the scheme ends. Its
  * properties are set and read with the ORBKEYM_* messages of
  * round_button_c.h.
  *
@@ -60,6 +68,22 @@ extern "C" {
 
 /** The name of the window class, a wide string. */
 #define ORBKEY_WINDOW_CLASS L"OrbKey"
+
+/**
+ * Window style of the class (in the low 16 bits, which a class owns): the
+ * button stays round at any size, the largest circle centred in the window
+ * (window region, painting and pointer all follow it), where without it the
+ * ellipse fills the window and stretches with a size that is not square.
+ * Dialog units are not square: a CONTROL of 30 x 30 units in a resource
+ * template is wider than high in pixels on most dialog fonts, so a template
+ * that wants a round button gives it this style:
+ *
+ *     CONTROL "&Save", IDC_SAVE, "OrbKey", WS_TABSTOP | 0x0010, 10, 10, 30, 30
+ *
+ * It may be set or cleared later with SetWindowLongPtrW(GWL_STYLE); the
+ * button follows at once.
+ */
+#define ORBKEY_STYLE_ROUND 0x0010L
 
 /**
  * Registers the window class "OrbKey" for the process unless it is

@@ -148,13 +148,24 @@ ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_on_focus(orbkey_x11_button* butt
     \p button. */
 ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_focus(orbkey_x11_button* button);
 
+/** Keeps the button round (\p round nonzero) at any size: the largest
+    circle centred in its window, where its shape, picture and pointer
+    follow; 0, as a new button is, lets its ellipse fill the window and
+    stretch with a size that is not square. The window-class style
+    ORBKEY_STYLE_ROUND on Windows. Gives ORBKEY_INVALID_ARGUMENT for a null
+    \p button. */
+ORBKEY_C_API orbkey_status ORBKEY_CALL orbkey_x11_button_keep_round(orbkey_x11_button* button,
+                                                                    int round);
+
 /** Enables (\p enabled nonzero) or disables the button; a disabled one takes
     no input and shows its disabled look. */
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_enable(orbkey_x11_button* button, int enabled);
 
-/** Sets the colour behind the button, 0xAARRGGBB, which shows outside its
-    round shape and into which its edge blends; the system colour of
-    controls at first. */
+/** Sets the colour behind the button, 0xAARRGGBB with its alpha taken as
+    opaque, which shows where its edge covers a pixel in part: the older
+    name of orbkey_x11_button_send(button, ORBKEYM_SETBACKGROUND, 1, argb),
+    the way that every host takes (the system colour of controls until it
+    is set). */
 ORBKEY_C_API void ORBKEY_CALL orbkey_x11_button_set_background(orbkey_x11_button* button,
                                                                uint32_t argb);
 

@@ -85,25 +85,41 @@ Win32AdoptedWindow::~Win32AdoptedWindow() = default;
 // (WM_CTLCOLORBTN), which shows where the anti-aliased edge covers a pixel
 // in part: a dialog with a background of its own shows no ButtonFace fringe.
 // A brush that is not one colour leaves the system's ButtonFace.
-void Win32AdoptedWindow::TakeParentBackground() {
+Color Win32AdoptedWindow::ParentBackground() const {
     const HWND parent = GetParent(hwnd_);
-    if (parent == nullptr) return;
+    Color back = Color::FromKnownColor(KnownColor::Control);
+    if (parent == nullptr) return back;
     HDC dc = GetDC(hwnd_);
     const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
         parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd_)));
     ReleaseDC(hwnd_, dc);
     LOGBRUSH logical{};
-    Color back = Color::FromKnownColor(KnownColor::Control);
     if (brush != nullptr && GetObjectW(brush, sizeof logical, &logical) == sizeof logical &&
         logical.lbStyle == BS_SOLID) {
         back = Color::FromArgb(0xFF000000u | (std::uint32_t{GetRValue(logical.lbColor)} << 16) |
                                (std::uint32_t{GetGValue(logical.lbColor)} << 8) |
                                GetBValue(logical.lbColor));
     }
+    return back;
+}
+
+// The program's colour, when it set one and the scheme lets it, else the
+// parent's.
+void Win32AdoptedWindow::TakeParentBackground() {
+    const Color back = Background();
     if (back.ToArgb() != core_.BackColor().ToArgb()) {
         // Before the paint begins: the repaint this asks for is part of it.
         core_.BackColor(back);
     }
+}
+
+void Win32AdoptedWindow::Background(std::optional<Color> colour) {
+    ownBackground_ = colour;
+    link_.control->Invalidate();
+}
+
+Color Win32AdoptedWindow::Background() const {
+    return ownBackground_ && !schemeOnly_ ? *ownBackground_ : ParentBackground();
 }
 
 bool Win32AdoptedWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

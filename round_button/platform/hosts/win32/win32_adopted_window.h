@@ -6,6 +6,8 @@
 // message loop and dialog handling drive it (IsDialogMessage gives it Tab,
 // Enter and Space); its messages go through Handle.
 
+#include <optional>
+
 #include "core/form_core.h"
 #include "hosts/win32/win32_control_window.h"
 
@@ -25,7 +27,17 @@ class Win32AdoptedWindow {
     // control's handlers pass on.
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+    // The colour behind the control, which its anti-aliased edge blends
+    // into: the program's own, or with none the parent's (WM_CTLCOLORBTN).
+    void Background(std::optional<Color> colour);
+    // The colour behind the control as the next paint takes it.
+    Color Background() const;
+    // While on (a high-contrast scheme) the parent's colour is taken even
+    // where the program set one.
+    void SchemeOnly(bool on) { schemeOnly_ = on; }
+
   private:
+    Color ParentBackground() const;
     void TakeParentBackground();
 
     HWND hwnd_;
@@ -33,6 +45,8 @@ class Win32AdoptedWindow {
     Win32ControlLink link_;
     // The focus left the window for none (disabling it does that).
     bool focusLostToNone_ = false;
+    std::optional<Color> ownBackground_;
+    bool schemeOnly_ = false;
 };
 
 }  // namespace Quillon::Platform
