@@ -77,7 +77,7 @@ extern "C" {
 /** Major version of the library this header belongs to. */
 #define LINKPLAN_VERSION_MAJOR 1
 /** Minor version of the library this header belongs to. */
-#define LINKPLAN_VERSION_MINOR 1
+#define LINKPLAN_VERSION_MINOR 2
 /** Patch version of the library this header belongs to. */
 #define LINKPLAN_VERSION_PATCH 0
 /** The version as one number: major * 1000000 + minor * 1000 + patch. */
