@@ -45,12 +45,24 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
 make_prefix() {
-  mkdir -p "$WINEPREFIX"
+  # A prefix that this script began and did not finish (its wineboot was
+  # stopped halfway) can never boot: it is made anew. A prefix that it did
+  # not begin is only booted, never removed.
+  if [ -e "$WINEPREFIX/.hostkit-making" ]; then
+    "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+    "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+  fi
+  if [ ! -e "$WINEPREFIX" ]; then
+    mkdir -p "$WINEPREFIX"
+    touch "$WINEPREFIX/.hostkit-making"
+  fi
   "$WINESERVER" -p30 </dev/null >/dev/null 2>&1 || true
   "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1
   "$WINELOADER" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >/dev/null 2>&1
   touch "$WINEPREFIX/.hostkit-ready"
+  rm -f "$WINEPREFIX/.hostkit-making"
 }
 
 # Several tests may start at once: one makes the prefix and starts the
