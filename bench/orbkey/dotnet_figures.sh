@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 cmake --preset default >/dev/null
-cmake --build --preset default --target orbkey_host_figures orbkey_repaint_figures >/dev/null
+cmake --build --preset default --target orbkey_host_figures orbkey_repaint_figures.exe_program >/dev/null
 build=build/default
 
 number_file="$(mktemp)"
