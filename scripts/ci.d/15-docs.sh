@@ -6,7 +6,8 @@ set -euo pipefail
 rm -rf build/docs
 mkdir -p build/docs
 # The version is the project's, as the build's reference has it.
-version="$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)"
+. scripts/lib/project-version.sh
+version="$(project_version)"
 { cat docs/Doxyfile; echo "PROJECT_NUMBER = $version"; } | doxygen -
 { cat docs/Doxyfile.dotnet; echo "PROJECT_NUMBER = $version"; } | doxygen -
 test -s build/docs/html/dotnet/index.html

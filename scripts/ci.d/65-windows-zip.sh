@@ -9,7 +9,8 @@ cmake --preset windows
 cmake --build --preset windows
 rm -rf build/windows/packages
 cpack --preset zip
-version="$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)"
+. scripts/lib/project-version.sh
+version="$(project_version)"
 zip="build/windows/packages/hostkit-$version-win64.zip"
 
 . scripts/lib/throwaway-wine.sh

@@ -7,6 +7,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows --target Linkplan Sysquell OrbKey
 cmake --preset default -DHOSTKIT_NUGET_WINDOWS_BIN="$PWD/build/windows/bin" >/dev/null
 cmake --build --preset default --target nuget
-version="$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)"
+. scripts/lib/project-version.sh
+version="$(project_version)"
 bash bindings/dotnet/tests/nuget/consume.sh "build/default/packages/Hostkit.$version.nupkg" \
   examples/node
